@@ -1,0 +1,53 @@
+# Helpers for the build and test scripts: installing what a fresh Debian 12 machine lacks, and
+# building and testing one configuration.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+JOBS=$(nproc)
+export DEBIAN_FRONTEND=noninteractive
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+APT_UPDATED=0
+# require_packages PKG...: installs the Debian packages that are not installed yet.
+require_packages() {
+  local missing=()
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "== installing: ${missing[*]}"
+  if [ "$APT_UPDATED" -eq 0 ]; then
+    as_root apt-get update -qq
+    APT_UPDATED=1
+  fi
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The locales the tests run in: a comma radix and a two-byte radix (U+066B).
+require_locales() {
+  require_packages locales
+  local have
+  have=$(locale -a)
+  grep -qix 'de_DE.utf8' <<<"$have" || as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  grep -qix 'ps_AF.utf8' <<<"$have" || as_root localedef -i ps_AF -f UTF-8 ps_AF.UTF-8
+}
+
+# The base toolchain for both targets.
+require_toolchain() {
+  require_packages cmake make g++ g++-multilib googletest binutils
+}
+
+# build_and_test DIR [CMAKE ARGS...]: configures in $ROOT/DIR, builds, runs every test.
+build_and_test() {
+  local dir=$1
+  shift
+  echo "== $dir: $*"
+  cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release -DQEFGCVT_WERROR=ON "$@" >/dev/null
+  cmake --build "$ROOT/$dir" -j "$JOBS"
+  (cd "$ROOT/$dir" && ctest -j "$JOBS" --output-on-failure --timeout 1500)
+}
+
+I686_TOOLCHAIN=(--toolchain "$ROOT/cmake/toolchains/i686-linux-gnu.cmake")

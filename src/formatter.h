@@ -1,0 +1,37 @@
+// The formatter seam: the decimal text that the conversions rewrite into bare digits.
+//
+// A formatter is a type with two static members, both under the caller's rounding mode and
+// the locale in force:
+//
+//   int fixed(long double v, int precision, char* buf, size_t len)
+//       The "%.*Lf" text of v: for a finite v >= 0 the integer digits, then (for precision > 0)
+//       the locale's radix character and `precision` digits, correctly rounded; for an infinity
+//       or a NaN its usual text. Writes at most len bytes, terminator included, and returns the
+//       length of the whole text (so a result >= len means it did not fit), or a negative
+//       number on failure. fixed(2.5L, 2, buf, 8) writes "2.50" and returns 4.
+//
+//   int scientific_exponent(long double v, int ndigit, char* buf, size_t len)
+//       For a finite v > 0 and ndigit >= 1: writes the first `ndigit` significant digits of v,
+//       correctly rounded, and a terminator (needs len > ndigit), and returns the decimal
+//       exponent of the rounded value. scientific_exponent(9.96e-4940L, 2, ...) writes "10"
+//       and returns -4939. With ndigit == 0 it writes nothing and returns floor(log10(v)).
+//       Used only where scaling by built powers of ten cannot reach the value.
+//
+// The platform formatter lives in platform_formatter.h; the library uses the one that the
+// build selects as `Formatter`.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <langinfo.h>
+
+namespace qefgcvt {
+
+// Bytes of the locale's radix character: one for ".", two for U+066B, and so on.
+inline size_t radix_length() noexcept {
+    const char* radix = nl_langinfo(RADIXCHAR);
+    size_t n = radix != nullptr ? std::strlen(radix) : 0;
+    return n != 0 ? n : 1;
+}
+
+}  // namespace qefgcvt

@@ -1,0 +1,17 @@
+// The two exported functions; everything else in the library is hidden. This file includes no
+// system header (see convert.h).
+#include "qefgcvt_r.h"
+
+#include "convert.h"
+
+#define QEFGCVT_EXPORT extern "C" __attribute__((visibility("default")))
+
+QEFGCVT_EXPORT int qfcvt_r(long double value, int ndigit, int* decpt, int* sign, char* buf,
+                           size_t len) noexcept {
+    return qefgcvt::convert_fixed(value, ndigit, decpt, sign, buf, len);
+}
+
+QEFGCVT_EXPORT int qecvt_r(long double value, int ndigit, int* decpt, int* sign, char* buf,
+                           size_t len) noexcept {
+    return qefgcvt::convert_exponent(value, ndigit, decpt, sign, buf, len);
+}

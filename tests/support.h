@@ -1,0 +1,122 @@
+// Shared test harness: a call with guard bytes around the buffer, and scoped rounding modes and
+// locales.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cfenv>
+#include <cstddef>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "qefgcvt_r.h"
+
+namespace qtest {
+
+using Convert = int (*)(long double, int, int*, int*, char*, size_t) noexcept;
+
+inline constexpr int kUntouched = 0x5A5A5A5A;  // preset *decpt and *sign, to see what was written
+inline constexpr unsigned char kGuard = 0xA5;   // fills the buffer and the bytes beyond len
+inline constexpr size_t kGuardBytes = 64;
+
+struct Result {
+    int status = 0;
+    std::string digits;  // the string in buf on success, else empty
+    int decpt = kUntouched;
+    int sign = kUntouched;
+    bool guards_intact = true;  // nothing written at or beyond len
+    bool terminated = true;     // on success, a NUL before len
+
+    bool operator==(const Result&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Result& r) {
+    return os << "{status " << r.status << ", \"" << r.digits << "\", decpt " << r.decpt
+              << ", sign " << r.sign << (r.guards_intact ? "" : ", GUARDS OVERWRITTEN")
+              << (r.terminated ? "" : ", UNTERMINATED") << "}";
+}
+
+// Calls fn with a buffer of exactly len bytes followed by guard bytes.
+inline Result call(Convert fn, long double value, int ndigit, size_t len) {
+    std::vector<unsigned char> storage(len + kGuardBytes, kGuard);
+    char* buf = reinterpret_cast<char*>(storage.data());
+    Result r;
+    r.status = fn(value, ndigit, &r.decpt, &r.sign, buf, len);
+    for (size_t i = len; i < storage.size(); ++i) r.guards_intact &= storage[i] == kGuard;
+    if (r.status == 0) {
+        const void* end = std::memchr(buf, '\0', len);
+        r.terminated = end != nullptr;
+        if (r.terminated) r.digits.assign(buf);
+    }
+    return r;
+}
+
+inline Result qf(long double value, int ndigit, size_t len = 128) {
+    return call(qfcvt_r, value, ndigit, len);
+}
+inline Result qe(long double value, int ndigit, size_t len = 128) {
+    return call(qecvt_r, value, ndigit, len);
+}
+
+// A success as the tables write it.
+inline Result ok(const char* digits, int decpt, int sign = 0) {
+    Result r;
+    r.digits = digits;
+    r.decpt = decpt;
+    r.sign = sign;
+    return r;
+}
+inline Result failed(int sign = kUntouched) {
+    Result r;
+    r.status = -1;
+    r.sign = sign;
+    return r;
+}
+
+struct RoundingMode {
+    int mode;
+    const char* name;
+};
+inline constexpr RoundingMode kRoundingModes[] = {{FE_TONEAREST, "to nearest"},
+                                                  {FE_UPWARD, "upward"},
+                                                  {FE_DOWNWARD, "downward"},
+                                                  {FE_TOWARDZERO, "toward zero"}};
+
+class ScopedRounding {
+public:
+    explicit ScopedRounding(int mode) : saved_(std::fegetround()) { std::fesetround(mode); }
+    ~ScopedRounding() { std::fesetround(saved_); }
+    ScopedRounding(const ScopedRounding&) = delete;
+    ScopedRounding& operator=(const ScopedRounding&) = delete;
+
+private:
+    int saved_;
+};
+
+// The locales the tests run in; .ci/run and the README's test command generate the last two.
+inline constexpr const char* kLocales[] = {"C", "de_DE.UTF-8", "ps_AF.UTF-8"};
+
+// Makes a locale current for this thread only.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) : locale_(newlocale(LC_ALL_MASK, name, nullptr)) {
+        if (locale_ != nullptr) saved_ = uselocale(locale_);
+    }
+    ~ScopedLocale() {
+        if (locale_ == nullptr) return;
+        uselocale(saved_);
+        freelocale(locale_);
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    bool ok() const { return locale_ != nullptr; }
+
+private:
+    locale_t locale_;
+    locale_t saved_ = nullptr;
+};
+
+}  // namespace qtest
