@@ -2,10 +2,17 @@
 
 #include "conversion.h"
 #include "platform_formatter.h"
+#if QEFGCVT_NATIVE_FORMATTER
+#include "native_formatter.h"
+#endif
 
 namespace qefgcvt {
 
+#if QEFGCVT_NATIVE_FORMATTER
+using Formatter = NativeFormatter;
+#else
 using Formatter = PlatformFormatter;
+#endif
 
 int convert_fixed(long double value, int ndigit, int* decpt, int* sign, char* buf,
                   size_t len) noexcept {
