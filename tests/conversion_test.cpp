@@ -7,7 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <tuple>
 #include <string>
 
 #include "support.h"
@@ -86,19 +88,32 @@ const Case kExponentCases[] = {
     {347.0L, INT_MAX, 128, failed(0)},
 };
 
-class FixedCases : public testing::TestWithParam<Case> {};
-TEST_P(FixedCases, Match) {
-    const Case& c = GetParam();
-    EXPECT_EQ(qf(c.value, c.ndigit, c.len), c.expected);
+// The tables hold in every locale: a row's len is written for a one-byte radix and grows by the
+// radix's extra bytes where the text has a radix.
+size_t len_in_locale(size_t len, bool text_has_radix) {
+    if (len == 0 || len == 128 || !text_has_radix) return len;
+    return len + std::strlen(localeconv()->decimal_point) - 1;
 }
-INSTANTIATE_TEST_SUITE_P(Table, FixedCases, testing::ValuesIn(kFixedCases));
 
-class ExponentCases : public testing::TestWithParam<Case> {};
-TEST_P(ExponentCases, Match) {
-    const Case& c = GetParam();
-    EXPECT_EQ(qe(c.value, c.ndigit, c.len), c.expected);
+class FixedCases : public testing::TestWithParam<std::tuple<Case, const char*>> {};
+TEST_P(FixedCases, Match) {
+    const auto& [c, locale_name] = GetParam();
+    ScopedLocale locale(locale_name);
+    ASSERT_TRUE(locale.ok()) << locale_name << " is missing: generate it with localedef";
+    EXPECT_EQ(qf(c.value, c.ndigit, len_in_locale(c.len, c.ndigit > 0)), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(Table, ExponentCases, testing::ValuesIn(kExponentCases));
+INSTANTIATE_TEST_SUITE_P(Table, FixedCases,
+                         testing::Combine(testing::ValuesIn(kFixedCases), testing::ValuesIn(kLocales)));
+
+class ExponentCases : public testing::TestWithParam<std::tuple<Case, const char*>> {};
+TEST_P(ExponentCases, Match) {
+    const auto& [c, locale_name] = GetParam();
+    ScopedLocale locale(locale_name);
+    ASSERT_TRUE(locale.ok()) << locale_name << " is missing: generate it with localedef";
+    EXPECT_EQ(qe(c.value, c.ndigit, len_in_locale(c.len, c.ndigit > 1)), c.expected);
+}
+INSTANTIATE_TEST_SUITE_P(Table, ExponentCases,
+                         testing::Combine(testing::ValuesIn(kExponentCases), testing::ValuesIn(kLocales)));
 
 std::string formatter_text(long double value) {
     char text[32];
