@@ -10,9 +10,11 @@ install_fail() {
   exit 1
 }
 
-# check_installed_tree PREFIX: what `cmake --install` promises is there, and in order.
+# check_installed_tree PREFIX [COMPILER FLAGS...]: what `cmake --install` promises is there, and
+# in order; the manual pages render without a warning and their examples print what they show.
 check_installed_tree() {
   local prefix=$1 page warnings
+  shift
   for file in include/qefgcvt_r.h lib/libqefgcvt_r.a lib/libqefgcvt_r.so lib/libqefgcvt_r.so.1 \
     lib/cmake/qefgcvt_r/qefgcvt_r-config.cmake lib/cmake/qefgcvt_r/qefgcvt_r-config-version.cmake \
     lib/pkgconfig/qefgcvt_r.pc share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3; do
@@ -27,6 +29,7 @@ check_installed_tree() {
     warnings=$({ man --warnings -l "$page" >/dev/null; } 2>&1)
     warnings+=$(groff -ww -z -man -Tutf8 "$page" 2>&1)
     [ -z "$warnings" ] || install_fail "$page: $warnings"
+    bash "$ROOT/tests/consumer/man_examples.sh" "$page" "$(dirname "$prefix")/man-examples" "$prefix" "$@"
   done
   echo "   installed tree and manual pages: as promised"
 }
@@ -35,9 +38,11 @@ for target in x86_64 i686; do
   build=$ROOT/build-install-$target
   target_args=()
   consumer_args=()
+  compiler_args=()
   if [ "$target" = i686 ]; then
     target_args=("${I686_TOOLCHAIN[@]}")
     consumer_args=(--i686)
+    compiler_args=(-m32)
   fi
   echo "== install, $target"
   cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQEFGCVT_WERROR=ON -DBUILD_TESTING=OFF \
@@ -45,7 +50,7 @@ for target in x86_64 i686; do
   cmake --build "$build" -j "$JOBS" >/dev/null
   rm -rf "$build/prefix"
   cmake --install "$build" --prefix "$build/prefix" >/dev/null
-  check_installed_tree "$build/prefix"
+  check_installed_tree "$build/prefix" "${compiler_args[@]}"
   bash "$ROOT/tests/consumer/run.sh" "${consumer_args[@]}" "$build/consumer" "$build/prefix"
 done
 
