@@ -19,7 +19,11 @@ set(QEFGCVT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qefgcvt_r)
 set_target_properties(qefgcvt_r PROPERTIES EXPORT_NAME qefgcvt_r_shared)
 add_library(qefgcvt_r::qefgcvt_r_shared ALIAS qefgcvt_r)
 add_library(qefgcvt_r::qefgcvt_r_static ALIAS qefgcvt_r_static)
-add_library(qefgcvt_r::qefgcvt_r ALIAS qefgcvt_r)
+if(qefgcvt_r_USE_STATIC_LIBS)
+  add_library(qefgcvt_r::qefgcvt_r ALIAS qefgcvt_r_static)
+else()
+  add_library(qefgcvt_r::qefgcvt_r ALIAS qefgcvt_r)
+endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/qefgcvt_r.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
