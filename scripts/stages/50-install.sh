@@ -10,8 +10,8 @@ install_fail() {
   exit 1
 }
 
-# check_installed_tree PREFIX [COMPILER FLAGS...]: what `cmake --install` promises is there, and
-# in order; the manual pages render without a warning and their examples print what they show.
+# check_installed_tree PREFIX [COMPILER FLAGS...]: what `cmake --install` promises is there;
+# the manual pages render without a warning and their examples print what they show.
 check_installed_tree() {
   local prefix=$1 page warnings
   shift
