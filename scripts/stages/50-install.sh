@@ -54,6 +54,15 @@ for target in x86_64 i686; do
   bash "$ROOT/tests/consumer/run.sh" "${consumer_args[@]}" "$build/consumer" "$build/prefix"
 done
 
+# The version file holds the pointer size: an x86_64 project does not take the i686 tree.
+rm -rf "$ROOT/build-install-i686/wrong-size"
+wrong_size=$(cmake -S "$ROOT/tests/consumer" -B "$ROOT/build-install-i686/wrong-size" \
+  -DCMAKE_PREFIX_PATH="$ROOT/build-install-i686/prefix" 2>&1) &&
+  install_fail "an x86_64 project found the i686 package"
+grep -q 'qefgcvt_r-config.cmake, version: .* (32bit)' <<<"$wrong_size" ||
+  install_fail "the x86_64 project failed otherwise: $wrong_size"
+echo "   an x86_64 project does not take the i686 package"
+
 DEB_PACKAGES=(libqefgcvt-r1 libqefgcvt-r-dev)
 echo "== Debian packages, x86_64"
 if dpkg-query -W -f='${Status}\n' "${DEB_PACKAGES[@]}" 2>/dev/null | grep -q 'ok installed'; then
