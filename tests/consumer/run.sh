@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the consumer against an installed qefgcvt_r by every route, from C and from C++, checks
+# how each program is linked, and runs it:
+#   tests/consumer/run.sh [--i686] WORK_DIR [PREFIX]
+# PREFIX is what `cmake --install --prefix` was given; without it, the system's own directories
+# hold the library (the Debian packages). The routes: find_package (qefgcvt_r::qefgcvt_r shared,
+# then static with qefgcvt_r_USE_STATIC_LIBS, and qefgcvt_r::qefgcvt_r_static), pkg-config from
+# CMake, and plain compiler lines: pkg-config's flags, pkg-config --static into a fully static
+# program, and -lqefgcvt_r.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+toolchain=()
+arch=()
+if [ "${1:-}" = --i686 ]; then
+  toolchain=(--toolchain "$here/../../cmake/toolchains/i686-linux-gnu.cmake")
+  arch=(-m32)
+  shift
+fi
+work=$1
+prefix=${2:-}
+cmake_args=()
+plain=()
+if [ -n "$prefix" ]; then
+  export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+  export LD_LIBRARY_PATH=$prefix/lib
+  cmake_args=(-DCMAKE_PREFIX_PATH="$prefix")
+  plain=(-I"$prefix/include" -L"$prefix/lib")
+fi
+rm -rf "$work"
+mkdir -p "$work"
+
+fail() {
+  echo "consumer: $*" >&2
+  exit 1
+}
+
+# check PROGRAM shared|static: a shared program binds both functions at version QEFGCVT_R_1 from
+# libqefgcvt_r.so.1, a static one holds them itself; then it runs and its checks pass.
+check() {
+  local program=$1 kind=$2
+  if [ "$kind" = shared ]; then
+    readelf -dW "$program" | grep -q 'NEEDED.*\[libqefgcvt_r\.so\.1\]' ||
+      fail "$program does not load libqefgcvt_r.so.1"
+    [ "$(readelf --dyn-syms -W "$program" | grep -cE 'UND (qfcvt_r|qecvt_r)@QEFGCVT_R_1')" -eq 2 ] ||
+      fail "$program does not bind qfcvt_r and qecvt_r at version QEFGCVT_R_1"
+  else
+    if readelf -dW "$program" | grep -q 'libqefgcvt_r'; then fail "$program loads the shared library"; fi
+    [ "$(nm "$program" | grep -cE ' T (qfcvt_r|qecvt_r)$')" -eq 2 ] ||
+      fail "$program does not hold qfcvt_r and qecvt_r"
+  fi
+  "$program" >"$program.log" || { cat "$program.log"; fail "$program failed its checks"; }
+  echo "   $(basename "$program") ($kind): $(tail -n 1 "$program.log")"
+}
+
+for language in C CXX; do
+  if [ "$language" = C ]; then source=$here/consumer.c compiler=cc; else source=$here/consumer.cpp compiler=c++; fi
+  for use_static in OFF ON; do
+    dir=$work/$language-static-$use_static
+    echo "== consumer, $language, CMake, qefgcvt_r_USE_STATIC_LIBS=$use_static"
+    cmake -S "$here" -B "$dir" "${toolchain[@]}" "${cmake_args[@]}" -DCONSUMER_LANGUAGE=$language \
+      -Dqefgcvt_r_USE_STATIC_LIBS=$use_static >/dev/null
+    cmake --build "$dir" >/dev/null
+    check "$dir/via_find_package" "$([ $use_static = ON ] && echo static || echo shared)"
+    check "$dir/via_find_package_static" static
+    check "$dir/via_pkg_config" shared
+  done
+
+  echo "== consumer, $language, compiler lines"
+  flags=(-Wall -Wextra -Werror "${arch[@]}")
+  # shellcheck disable=SC2046  # pkg-config's output is a list of words
+  $compiler "${flags[@]}" "$source" $(pkg-config --cflags --libs qefgcvt_r) -o "$work/$language-pkg-config"
+  check "$work/$language-pkg-config" shared
+  # shellcheck disable=SC2046
+  $compiler "${flags[@]}" -static "$source" $(pkg-config --static --cflags --libs qefgcvt_r) \
+    -o "$work/$language-pkg-config-static"
+  check "$work/$language-pkg-config-static" static
+  $compiler "${flags[@]}" "$source" "${plain[@]}" -lqefgcvt_r -o "$work/$language-plain"
+  check "$work/$language-plain" shared
+done
