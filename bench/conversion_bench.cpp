@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::AddCustomContext("public_formatter", QEFGCVT_PUBLIC_FORMATTER);
+    benchmark::AddCustomContext("build", QEFGCVT_BENCH_BUILD);
 
     const std::vector<Suite> suites = make_suites();
     for (const Suite& suite : suites) {
