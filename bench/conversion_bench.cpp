@@ -26,14 +26,23 @@ using bench::Input;
 using bench::InputClass;
 using bench::Inputs;
 
-// The longest text of any input: 20 integer digits, a two-byte radix, 5000 places and the
-// terminator (or 4900 integer digits and 18 places), rounded up to a power of two.
+// The longest text of any input, 20 integer digits, a two-byte radix, 5000 places and the
+// terminator (the longest integer part has 4901 digits), rounded up to a power of two.
 constexpr size_t kBufferBytes = 8192;
 
 // A peer converts one value into buf and returns 0, or -1 when it fails.
 using Peer = int (*)(long double value, int ndigit, char* buf, size_t len);
 
-int fits(int length, size_t len) { return length >= 0 && static_cast<size_t>(length) < len ? 0 : -1; }
+int fits(int length, size_t len) {
+    return length >= 0 && static_cast<size_t>(length) < len ? 0 : -1;
+}
+int to_chars_text(long double value, std::chars_format format, int places, char* buf,
+                  size_t len) {
+    const auto [end, error] = std::to_chars(buf, buf + len - 1, value, format, places);
+    if (error != std::errc{}) return -1;
+    *end = '\0';
+    return 0;
+}
 
 int public_fixed(long double value, int ndigit, char* buf, size_t len) {
     int decpt, sign;
@@ -48,11 +57,7 @@ int snprintf_fixed(long double value, int ndigit, char* buf, size_t len) {
     return fits(std::snprintf(buf, len, "%.*Lf", ndigit, value), len);
 }
 int to_chars_fixed(long double value, int ndigit, char* buf, size_t len) {
-    const auto [end, error] = std::to_chars(buf, buf + len - 1, value, std::chars_format::fixed,
-                                            ndigit);
-    if (error != std::errc{}) return -1;
-    *end = '\0';
-    return 0;
+    return to_chars_text(value, std::chars_format::fixed, ndigit, buf, len);
 }
 
 // The exponent-notation peers give ndigit significant digits: ndigit - 1 after the point.
@@ -69,11 +74,7 @@ int snprintf_exponent(long double value, int ndigit, char* buf, size_t len) {
     return fits(std::snprintf(buf, len, "%.*Le", ndigit - 1, value), len);
 }
 int to_chars_exponent(long double value, int ndigit, char* buf, size_t len) {
-    const auto [end, error] = std::to_chars(buf, buf + len - 1, value,
-                                            std::chars_format::scientific, ndigit - 1);
-    if (error != std::errc{}) return -1;
-    *end = '\0';
-    return 0;
+    return to_chars_text(value, std::chars_format::scientific, ndigit - 1, buf, len);
 }
 
 // Set when a conversion fails: its benchmark stops with an error and main returns 1.

@@ -172,15 +172,6 @@ int counted_qecvt_r(long double value, int ndigit, int* decpt, int* sign, char* 
     return qecvt_r(value, ndigit, decpt, sign, buf, len);
 }
 
-long double from_bits(uint16_t sign_exponent, uint64_t significand) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &sign_exponent, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
-}
-
 // Room for the longest text below: "0", a two-byte radix, the 16445 places of the smallest
 // subnormal 2^-16445 (each factor 2^-1 adds one) and the terminator.
 constexpr size_t kRoomy = 16445 + 4;
@@ -198,7 +189,7 @@ std::vector<Case> cases() {
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     std::vector<Case> all;
     for (Convert fn : {Convert{counted_qfcvt_r}, Convert{counted_qecvt_r}}) {
-        const Case fixed[] = {
+        const Case named[] = {
             {fn, 1.5L, 2},
             {fn, -0.012L, 17},
             {fn, 98.761L, 0},
@@ -222,18 +213,15 @@ std::vector<Case> cases() {
             {fn, from_bits(0x7FFF, 0), 5},                             // pseudo-infinity
             {fn, from_bits(0xFFFF, 0x0000000000000001), 5},            // pseudo-NaN
             {fn, 1.0L, INT_MAX, 32, -1},                               // rejected at once
-            {fn, LDBL_MAX, 5000, 4933, -1},                            // one byte short
+            {fn, LDBL_MAX, 5000, 4933, -1},                            // needs twice as much
             {fn, 1.5L, 2, 0, -1},
         };
-        all.insert(all.end(), std::begin(fixed), std::end(fixed));
+        all.insert(all.end(), std::begin(named), std::end(named));
     }
     // Random values over the whole range, normal and subnormal, with digit counts up to 60.
     std::mt19937_64 rng(20261230);
     for (int i = 0; i < 400; ++i) {
-        const uint16_t exponent = static_cast<uint16_t>(rng() % 0x7FFF);
-        const uint64_t significand = exponent == 0 ? rng() >> 1 : rng() | uint64_t{1} << 63;
-        const long double v = from_bits(static_cast<uint16_t>(exponent | (rng() & 1) << 15),
-                                        significand);
+        const long double v = random_finite(rng, 0, 0x7FFE);
         const int ndigit = static_cast<int>(rng() % 61);
         all.push_back({i % 2 ? Convert{counted_qfcvt_r} : Convert{counted_qecvt_r}, v, ndigit});
     }
