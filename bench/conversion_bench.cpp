@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -177,6 +178,11 @@ std::vector<Suite> make_suites() {
 constexpr size_t kPeerCount = std::size(kFixedPeers);
 static_assert(std::size(kExponentPeers) == kPeerCount);
 
+// The fastest of the repetitions: on a shared machine the noise only ever adds time.
+double fastest(const std::vector<double>& times) {
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
 // The public functions must be this library's own, linked into this executable, and never
 // the same-named functions of the platform's C library.
 bool linked_in(const void* function) {
@@ -207,7 +213,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), [time = peer->time, inputs](
                                                            benchmark::State& state) {
                 time(state, *inputs);
-            });
+            })->ComputeStatistics("min", fastest);
         }
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,7 @@
 
     report.py CLASSES.json BY_EXPONENT.json DOC_DIR
 
-CLASSES.json holds the class benchmarks run with repetitions (their medians are used),
+CLASSES.json holds the class benchmarks run with repetitions (the fastest is used),
 BY_EXPONENT.json the sweep by decimal exponent. bench/report.sh runs both and then this.
 """
 import json
@@ -55,11 +55,11 @@ def load(path):
         return json.load(f)
 
 
-def medians(data):
-    """{(form, class, peer): ns per call} from the median aggregates."""
+def fastest(data):
+    """{(form, class, peer): ns per call}, the fastest repetition of each benchmark."""
     out = {}
     for b in data["benchmarks"]:
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "min":
             continue
         form_class, peer = b["run_name"].split("/")[:2]
         form, cls = form_class.split(".")
@@ -133,7 +133,7 @@ def main():
     classes, by_exponent, doc = load(sys.argv[1]), load(sys.argv[2]), Path(sys.argv[3])
     context = classes["context"]
     formatter = context.get("public_formatter", "unknown")
-    times = medians(classes)
+    times = fastest(classes)
     repetitions = max(b.get("repetitions", 1) for b in classes["benchmarks"])
     doc.mkdir(parents=True, exist_ok=True)
     plot(sweep(by_exponent), formatter, doc / "benchmarks.png")
@@ -156,12 +156,14 @@ edit this file.
 
 ## Method
 
-Google Benchmark, one conversion per iteration, CPU time per call in ns: the median of
-{repetitions} repetitions of at least 0.5 s each, the repetitions of all benchmarks run in a random
-order so that a slow spell of the machine does not fall on one peer alone. Every benchmark cycles through a fixed
+Google Benchmark, one conversion per iteration, CPU time per call in ns: the fastest of
+{repetitions} repetitions of at least 0.2 s each. The repetitions of all benchmarks run in a
+random order, so that a busy spell of the machine does not fall on one peer alone, and the
+fastest is taken since such noise only ever adds time. Every benchmark cycles through a fixed
 array of 1024 random inputs of its class, made from a fixed seed (`bench/inputs.h`): every
 peer converts the same values with the same digit counts in the same order, and the branch
-predictor cannot learn them. A value is m x 10^e with m uniform in [1, 10), e uniform over the
+predictor cannot learn them (a repetition of a slow class may end before the last of them;
+every peer then sees the same first ones). A value is m x 10^e with m uniform in [1, 10), e uniform over the
 class's decimal exponents and a random sign. Locale "C", rounding to nearest, an 8 KiB buffer.
 
 The peers, for each notation:

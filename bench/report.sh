@@ -14,10 +14,10 @@ cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 cmake --build "$dir" -j "$JOBS" --target conversion_bench >/dev/null
 bench=$dir/bench/conversion_bench
 
-echo "== the classes, 5 repetitions"
+echo "== the classes, 9 repetitions of each, in random order"
 "$bench" --benchmark_filter='^[a-z]+\.(typical|large|small|long[0-9]+)/' \
-  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true --benchmark_min_time=0.5 \
+  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
   --benchmark_out="$dir/classes.json" --benchmark_out_format=json
 echo "== the sweep by decimal exponent"
 "$bench" --benchmark_filter='\.by_exponent/' --benchmark_min_time=0.05 \
