@@ -96,15 +96,15 @@ def ns(t):
 
 
 def table(form, times, formatter):
-    spec = FORMS[form]
-    head = ["class"] + [f"{spec['labels'][0]} ({formatter})"] + spec["labels"][1:] + [
+    notation = FORMS[form]
+    head = ["class"] + [f"{notation['labels'][0]} ({formatter})"] + notation["labels"][1:] + [
         "speed-up", "target", "met"]
     rows = ["| " + " | ".join(head) + " |", "|" + " --- |" * len(head)]
     for cls, label in CLASSES:
         t = [times[(form, cls, peer)] for peer in PEERS]
         ratio = t[1] / t[0]
         target = TARGETS.get((form, cls), 1.0)
-        cells = [label.format(unit=spec["unit"])] + [ns(x) for x in t] + [
+        cells = [label.format(unit=notation["unit"])] + [ns(x) for x in t] + [
             f"{ratio:.2f}x", f">= {target:g}x", "yes" if ratio >= target else "no"]
         rows.append("| " + " | ".join(cells) + " |")
     return "\n".join(rows)
@@ -113,14 +113,14 @@ def table(form, times, formatter):
 def plot(curves, formatter, path):
     fig, axes = plt.subplots(1, 2, figsize=(13, 5))
     for ax, form in zip(axes, FORMS):
-        spec = FORMS[form]
-        for peer, label in zip(PEERS, spec["labels"]):
+        notation = FORMS[form]
+        for peer, label in zip(PEERS, notation["labels"]):
             if peer == "public":
                 label = f"{label} ({formatter})"
             xs, ys = zip(*curves[form][peer])
             ax.plot(xs, ys, label=label, linewidth=1.4)
         ax.set_yscale("log")
-        ax.set_title(spec["sweep"])
+        ax.set_title(notation["sweep"])
         ax.set_xlabel("decimal exponent of the value")
         ax.set_ylabel("ns per call")
         ax.grid(True, which="both", alpha=0.3)
