@@ -78,8 +78,7 @@ inline Result failed(int sign = kUntouched) {
     return r;
 }
 
-// The 80-bit value with these sign-and-exponent and significand fields (the integer bit is the
-// significand's top bit): from_bits(0x3FFF, 1ULL << 63) is 1.0.
+// The long double with these sign-and-exponent bits and this significand, any encoding.
 inline long double from_bits(uint16_t sign_exponent, uint64_t significand) {
     unsigned char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &significand, 8);
@@ -89,8 +88,7 @@ inline long double from_bits(uint16_t sign_exponent, uint64_t significand) {
     return v;
 }
 
-// A finite value, normal or subnormal, with random bits and either sign; the exponent field
-// lies in [min_exponent, max_exponent] (0 for subnormals, 16383 for [1, 2)).
+// A finite value, normal or subnormal, with random bits and either sign.
 inline long double random_finite(std::mt19937_64& rng, int min_exponent, int max_exponent) {
     std::uniform_int_distribution<int> exponent(min_exponent, max_exponent);
     const int e = exponent(rng);
