@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "encoding.h"
 #include "formatter.h"
 
 namespace qefgcvt {
@@ -54,6 +55,7 @@ int fixed_digits(long double value, int ndigit, int* decpt, int* sign, char* buf
         *sign = value < 0.0L;
         if (*sign) value = -value;
         if (value == 0.0L) value = 0.0L;  // negative zero converts as zero
+        value = canonical_encoding(value);
         if (ndigit < 0) precision = 0;
         if (cannot_fit(precision, len)) return -1;
         // Scale by tenths, never below 1: at most about 4933 steps, as 10^4933 > LDBL_MAX.

@@ -7,6 +7,7 @@
 
 #include <cfenv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -37,6 +38,17 @@ inline std::ostream& operator<<(std::ostream& os, const Result& r) {
     return os << "{status " << r.status << ", \"" << r.digits << "\", decpt " << r.decpt
               << ", sign " << r.sign << (r.guards_intact ? "" : ", GUARDS OVERWRITTEN")
               << (r.terminated ? "" : ", UNTERMINATED") << "}";
+}
+
+// The 80-bit value with these fields: sign and 15-bit exponent, and the 64-bit significand with
+// its explicit integer bit.
+inline long double from_bits(uint16_t sign_exponent, uint64_t significand) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(bytes + 8, &sign_exponent, 2);
+    long double v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
 }
 
 // Calls fn with a buffer of exactly len bytes followed by guard bytes.
