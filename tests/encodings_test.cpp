@@ -10,18 +10,12 @@
 #include <tuple>
 #include <vector>
 
-#include "conversion.h"
-#include "platform_formatter.h"
+#include "differential.h"
 #include "support.h"
-#if __has_include("native_formatter.h")
-#include "native_formatter.h"
-#define QEFGCVT_HAVE_NATIVE_FORMATTER 1
-#endif
 
 namespace {
 
 using namespace qtest;
-using qefgcvt::PlatformFormatter;
 
 struct Encoding {
     const char* name;
@@ -42,23 +36,6 @@ const Encoding kEncodings[] = {
     {"quiet_nan", 0x7FFF, 0xC000000000000000},
     {"signalling_nan", 0x7FFF, 0x8000000000000001},
     {"pseudo_nan", 0x7FFF, 0x4000000000000001},
-};
-
-struct Conversion {
-    const char* name;
-    Convert under_test;
-    Convert reference;  // the same conversion on the platform formatter
-};
-
-const Conversion kConversions[] = {
-    {"qfcvt_r", qfcvt_r, qefgcvt::fixed_digits<PlatformFormatter>},
-    {"qecvt_r", qecvt_r, qefgcvt::exponent_digits<PlatformFormatter>},
-#ifdef QEFGCVT_HAVE_NATIVE_FORMATTER
-    {"native_fixed", qefgcvt::fixed_digits<qefgcvt::NativeFormatter>,
-     qefgcvt::fixed_digits<PlatformFormatter>},
-    {"native_exponent", qefgcvt::exponent_digits<qefgcvt::NativeFormatter>,
-     qefgcvt::exponent_digits<PlatformFormatter>},
-#endif
 };
 
 const int kDigitCounts[] = {INT_MIN, INT_MIN + 1, -5000, -1, 0, 1, 17, 5000, INT_MAX - 1, INT_MAX};
@@ -89,16 +66,7 @@ std::vector<size_t> buffer_sizes(size_t room) {
     return sizes;
 }
 
-bool all_digits(const std::string& s) {
-    for (char c : s)
-        if (!qefgcvt::is_digit(c)) return false;
-    return true;
-}
-
-bool is_non_finite_text(const Result& r) {
-    return r.decpt == 0 && r.sign == 0 &&
-           (r.digits == "inf" || r.digits == "-inf" || r.digits == "nan" || r.digits == "-nan");
-}
+std::ostream& operator<<(std::ostream& os, const Encoding& e) { return os << e.name; }
 
 using EncodingCase = std::tuple<Conversion, Encoding>;
 
@@ -117,12 +85,8 @@ TEST_P(Encodings, MatchThePlatformFormatterPathWithinTheBuffer) {
                                                     << ndigit << " len " << len);
                     const Result r = call(conversion.under_test, value, ndigit, len);
                     EXPECT_EQ(r, call(conversion.reference, value, ndigit, len));
-                    EXPECT_TRUE(r.guards_intact);
+                    EXPECT_TRUE(well_formed(r)) << r;
                     EXPECT_EQ(r.status, len >= room && room != 0 ? 0 : -1);
-                    if (r.status == 0) {
-                        EXPECT_TRUE(r.terminated);
-                        EXPECT_TRUE(all_digits(r.digits) || is_non_finite_text(r)) << r;
-                    }
                 }
             }
         }

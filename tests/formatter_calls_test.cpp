@@ -7,13 +7,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "conversion.h"
-#include "platform_formatter.h"
+#include "differential.h"
 #include "support.h"
-#if __has_include("native_formatter.h")
-#include "native_formatter.h"
-#define QEFGCVT_HAVE_NATIVE_FORMATTER 1
-#endif
 
 namespace {
 
