@@ -1,11 +1,11 @@
 // The canonical encoding of an 80-bit value, for formatters that read its bits.
 //
 // The x87 reads a pseudo-denormal (exponent field 0, integer bit set) as the normal number with
-// exponent field 1 and the same significand: both scale by 2^-16382. A formatter that decodes the
-// bits as a subnormal would drop the integer bit and print a number 2^63 times too small, so the
-// conversions hand it the canonical form. canonical_encoding of the pseudo-denormal with
-// significand 0x8000000000000001 is the normal 3.36210314311209350663e-4932; every other
-// encoding comes back unchanged.
+// exponent field 1 and the same significand: both scale by 2^-16382. A formatter that decodes
+// the bits as a subnormal loses the integer bit's weight, 2^-16382 (the platform's does, for most
+// of them), so the conversions hand it the canonical form. canonical_encoding of the
+// pseudo-denormal with significand 0x8000000000000001 is the normal
+// 3.36210314311209350663e-4932; every other encoding comes back unchanged.
 #pragma once
 
 #include <cstdint>

@@ -94,14 +94,16 @@ TEST_P(Encodings, MatchThePlatformFormatterPathWithinTheBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    All, Encodings, testing::Combine(testing::ValuesIn(kConversions), testing::ValuesIn(kEncodings)),
+    All, Encodings,
+    testing::Combine(testing::ValuesIn(kConversions), testing::ValuesIn(kEncodings)),
     [](const testing::TestParamInfo<EncodingCase>& param_info) {
-        return std::string(std::get<0>(param_info.param).name) + "_" + std::get<1>(param_info.param).name;
+        const Conversion& conversion = std::get<0>(param_info.param);
+        return std::string(conversion.name) + "_" + std::get<1>(param_info.param).name;
     });
 
 // The processor reads a pseudo-denormal as the normal with exponent field 1 and the same
-// significand; the platform's formatter reads it as a subnormal 2^63 times smaller. Its digits
-// must be those of the number the processor sees, in both functions.
+// significand; the platform's formatter drops the integer bit's weight, 2^-16382, from most of
+// them. The digits must be those of the number the processor sees, in both functions.
 TEST(PseudoDenormal, ConvertsAsTheNumberTheProcessorReads) {
     for (uint64_t significand : {0x8000000000000001ULL, 0xC000000000000000ULL, ~0ULL}) {
         for (uint16_t sign : {uint16_t{0}, uint16_t{0x8000}}) {

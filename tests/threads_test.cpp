@@ -37,10 +37,19 @@ std::vector<Call> random_calls(uint64_t seed, int count) {
         Call c;
         c.fn = rng() & 1 ? Convert{qfcvt_r} : Convert{qecvt_r};
         const auto sign = static_cast<uint16_t>(rng() & 0x8000);
+        const uint64_t normal_significand = rng() | (uint64_t{1} << 63);
         switch (rng() % 3) {
-            case 0: c.value = from_bits(static_cast<uint16_t>(rng()), rng()); break;
-            case 1: c.value = from_bits(sign | static_cast<uint16_t>(rng() % 0x7FFF), rng() | (1ULL << 63)); break;
-            default: c.value = from_bits(sign | static_cast<uint16_t>(16383 - 70 + rng() % 140), rng() | (1ULL << 63)); break;
+            case 0:  // any encoding at all
+                c.value = from_bits(static_cast<uint16_t>(rng()), rng());
+                break;
+            case 1:  // any finite magnitude
+                c.value =
+                    from_bits(sign | static_cast<uint16_t>(rng() % 0x7FFF), normal_significand);
+                break;
+            default:  // 2^-70 to 2^70, where most digits fit the buffers
+                c.value = from_bits(sign | static_cast<uint16_t>(16383 - 70 + rng() % 140),
+                                    normal_significand);
+                break;
         }
         const int extremes[] = {INT_MIN, -5000, 5000, INT_MAX};
         c.ndigit = rng() % 16 == 0 ? extremes[rng() % 4] : static_cast<int>(rng() % 70) - 30;

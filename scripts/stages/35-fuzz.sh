@@ -22,7 +22,8 @@ for corpus in "$ROOT"/fuzz/corpus/*/; do
   log="$ROOT/build-fuzz/$target.log"
   if ! UBSAN_OPTIONS=print_stacktrace=1 "$ROOT/build-fuzz/fuzz/${target}_fuzz" \
       -max_total_time="$FUZZ_SECONDS" -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$ROOT/build-fuzz/" "$ROOT/fuzz/corpus-work/$target" "$corpus" >"$log" 2>&1; then
+      -artifact_prefix="$ROOT/build-fuzz/" "$ROOT/fuzz/corpus-work/$target" "$corpus" \
+      >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "== fuzzing $target failed"
     exit 1
