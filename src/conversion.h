@@ -49,13 +49,13 @@ int fixed_digits(long double value, int ndigit, int* decpt, int* sign, char* buf
 
     int left = 0;  // places rounded off to the left of the point
     int precision = ndigit;
+    value = canonical_encoding(value);  // formatters see only what the x87 itself produces
     if (std::isinf(value) || std::isnan(value)) {
         *sign = 0;
     } else {
         *sign = value < 0.0L;
         if (*sign) value = -value;
         if (value == 0.0L) value = 0.0L;  // negative zero converts as zero
-        value = canonical_encoding(value);
         if (ndigit < 0) precision = 0;
         if (cannot_fit(precision, len)) return -1;
         // Scale by tenths, never below 1: at most about 4933 steps, as 10^4933 > LDBL_MAX.

@@ -120,4 +120,27 @@ TEST(PseudoDenormal, ConvertsAsTheNumberTheProcessorReads) {
     }
 }
 
+// Encodings that the x87 refuses as operands compare unordered, as NaNs do, and convert as the
+// quiet NaN with their sign, whatever a formatter would make of their bits.
+TEST(RefusedEncodings, ConvertAsTheQuietNanWithTheirSign) {
+    const Encoding refused[] = {{"unnormal", 0x3FFF, 0x4000000000000000},
+                                {"unnormal_zero_significand", 0x4000, 0},
+                                {"pseudo_infinity", 0x7FFF, 0},
+                                {"pseudo_nan", 0x7FFF, 0x4000000000000001}};
+    for (const Encoding& e : refused) {
+        for (uint16_t sign : {uint16_t{0}, uint16_t{0x8000}}) {
+            const long double value = from_bits(sign | e.exponent, e.significand);
+            const long double quiet_nan = from_bits(sign | 0x7FFF, 0xC000000000000000);
+            for (const Conversion& c : kConversions) {
+                SCOPED_TRACE(testing::Message() << c.name << " " << e.name << " " << sign);
+                for (int ndigit : {1, 17, INT_MAX})
+                    EXPECT_EQ(call(c.under_test, value, ndigit, 8), ok(sign ? "-nan" : "nan", 0, 0));
+                for (int ndigit : {INT_MIN, -1, 0, 1, INT_MAX})
+                    EXPECT_EQ(call(c.under_test, value, ndigit, 8),
+                              call(c.under_test, quiet_nan, ndigit, 8));
+            }
+        }
+    }
+}
+
 }  // namespace
