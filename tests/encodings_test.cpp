@@ -131,10 +131,11 @@ TEST(RefusedEncodings, ConvertAsTheQuietNanWithTheirSign) {
         for (uint16_t sign : {uint16_t{0}, uint16_t{0x8000}}) {
             const long double value = from_bits(sign | e.exponent, e.significand);
             const long double quiet_nan = from_bits(sign | 0x7FFF, 0xC000000000000000);
+            const Result nan_text = ok(sign ? "-nan" : "nan", 0, 0);
             for (const Conversion& c : kConversions) {
                 SCOPED_TRACE(testing::Message() << c.name << " " << e.name << " " << sign);
                 for (int ndigit : {1, 17, INT_MAX})
-                    EXPECT_EQ(call(c.under_test, value, ndigit, 8), ok(sign ? "-nan" : "nan", 0, 0));
+                    EXPECT_EQ(call(c.under_test, value, ndigit, 8), nan_text);
                 for (int ndigit : {INT_MIN, -1, 0, 1, INT_MAX})
                     EXPECT_EQ(call(c.under_test, value, ndigit, 8),
                               call(c.under_test, quiet_nan, ndigit, 8));
