@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "encoding.h"
 #include "formatter.h"
 
 namespace qefgcvt {
@@ -48,6 +49,7 @@ int fixed_digits(long double value, int ndigit, int* decpt, int* sign, char* buf
 
     int left = 0;  // places rounded off to the left of the point
     int precision = ndigit;
+    value = canonical_encoding(value);  // formatters see only what the x87 itself produces
     if (std::isinf(value) || std::isnan(value)) {
         *sign = 0;
     } else {

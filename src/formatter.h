@@ -17,6 +17,9 @@
 //       and returns -4939. With ndigit == 0 it writes nothing and returns floor(log10(v)).
 //       Used only where scaling by built powers of ten cannot reach the value.
 //
+// The conversions hand a formatter canonical encodings only (encoding.h): never a
+// pseudo-denormal, an unnormal, a pseudo-infinity or a pseudo-NaN.
+//
 // The platform formatter lives in platform_formatter.h; the library uses the one that the
 // build selects as `Formatter`.
 #pragma once

@@ -63,6 +63,19 @@ inline Result qe(long double value, int ndigit, size_t len = 128) {
     return call(qecvt_r, value, ndigit, len);
 }
 
+// Whether a result keeps the promises every call makes: nothing written at or beyond len and, on
+// success, a terminated string of digits, or the text of an infinity or a NaN with decpt and sign
+// 0.
+inline bool well_formed(const Result& r) {
+    if (!r.guards_intact) return false;
+    if (r.status != 0) return true;
+    if (!r.terminated) return false;
+    if (r.digits.find_first_not_of("0123456789") == std::string::npos) return true;
+    const bool non_finite = r.digits == "inf" || r.digits == "-inf" || r.digits == "nan" ||
+                            r.digits == "-nan";
+    return non_finite && r.decpt == 0 && r.sign == 0;
+}
+
 // A success as the tables write it.
 inline Result ok(const char* digits, int decpt, int sign = 0) {
     Result r;
