@@ -1,0 +1,125 @@
+// Exact big-number arithmetic for the slow path, in 32-bit limbs on the stack: no heap, the same
+// code and results on every target.
+//
+// BinaryFraction holds a fraction n / 2^s and hands out its decimal digits nine at a time:
+// BinaryFraction(1, 3) is 0.125, next_digits(10^9) gives 125000000 and leaves zero (Tail::kZero).
+// BigInteger holds m * 2^e and splits itself into base-10^9 chunks, least significant first:
+// BigInteger(1, 64).to_chunks(...) gives {709551616, 446744073, 18} for 18446744073709551616.
+#pragma once
+
+#include <cstdint>
+
+#include "extended.h"
+#include "rounding.h"
+
+namespace qefgcvt {
+
+using Limb = uint32_t;
+using WideLimb = uint64_t;
+inline constexpr int kLimbBits = 32;
+inline constexpr int kChunkDigits = 9;               // 10^9 < 2^32 < 10^10
+inline constexpr Limb kChunkBase = 1000000000;       // 10^kChunkDigits
+
+// The widest fraction: the unit of a denormal is 2^-16445.
+inline constexpr int kMaxFractionBits = -kMinExponent;
+inline constexpr int kMaxFractionLimbs = (kMaxFractionBits + kLimbBits - 1) / kLimbBits;  // 514
+// The widest integer: below 2^16384 (LDBL_MAX = (2^64 - 1) * 2^16320).
+inline constexpr int kMaxIntegerLimbs = 16384 / kLimbBits;  // 512
+// Its decimal digits: 16384 * log10(2) = 4932.07, so at most 4933, in ceil(4933 / 9) chunks.
+inline constexpr int kMaxIntegerChunks = (4933 + kChunkDigits - 1) / kChunkDigits;  // 549
+
+class BinaryFraction {
+public:
+    // numerator / 2^bits, for numerator < 2^bits and 1 <= bits <= kMaxFractionBits. The binary
+    // point goes to a limb boundary: the numerator moves up by the bits that the top limb lacks.
+    BinaryFraction(uint64_t numerator, int bits) noexcept
+        : size_((bits + kLimbBits - 1) / kLimbBits) {
+        const int shift = size_ * kLimbBits - bits;  // 0 .. 31
+        const uint64_t low = numerator << shift;
+        const uint64_t high = shift != 0 ? numerator >> (64 - shift) : 0;
+        const Limb parts[3] = {static_cast<Limb>(low), static_cast<Limb>(low >> 32),
+                               static_cast<Limb>(high)};
+        for (int i = 0; i < size_ && i < 3; ++i) {
+            limbs_[i] = parts[i];
+            if (parts[i] != 0) {
+                if (high_ == 0) low_ = i;
+                high_ = i + 1;
+            }
+        }
+    }
+
+    bool is_zero() const noexcept { return low_ >= high_; }
+
+    // Multiplies by `scale` (below 2^32) and takes out the integer part: the next digits.
+    Limb next_digits(Limb scale) noexcept {
+        WideLimb carry = 0;
+        for (int i = low_; i < high_; ++i) {
+            const WideLimb t = static_cast<WideLimb>(limbs_[i]) * scale + carry;
+            limbs_[i] = static_cast<Limb>(t);
+            carry = t >> kLimbBits;
+        }
+        while (low_ < high_ && limbs_[low_] == 0) ++low_;  // factors of two pile up below
+        if (high_ == size_) return static_cast<Limb>(carry);
+        if (carry != 0) limbs_[high_++] = static_cast<Limb>(carry);
+        return 0;
+    }
+
+    Tail tail() const noexcept {
+        if (is_zero()) return Tail::kZero;
+        if (high_ < size_) return Tail::kBelowHalf;
+        constexpr Limb kHalf = Limb{1} << (kLimbBits - 1);
+        const Limb top = limbs_[size_ - 1];
+        if (top != kHalf) return top > kHalf ? Tail::kAboveHalf : Tail::kBelowHalf;
+        return low_ < size_ - 1 ? Tail::kAboveHalf : Tail::kHalf;
+    }
+
+private:
+    Limb limbs_[kMaxFractionLimbs];  // little endian; only [low_, high_) may be nonzero
+    int size_;
+    int low_ = 0;
+    int high_ = 0;
+};
+
+class BigInteger {
+public:
+    // significand * 2^exponent, below 2^(32 * kMaxIntegerLimbs), exponent >= 0.
+    BigInteger(uint64_t significand, int exponent) noexcept {
+        const int whole = exponent / kLimbBits, shift = exponent % kLimbBits;
+        for (int i = 0; i < whole; ++i) limbs_[i] = 0;
+        const uint64_t low = significand << shift;
+        const uint64_t high = shift != 0 ? significand >> (64 - shift) : 0;
+        const Limb parts[3] = {static_cast<Limb>(low), static_cast<Limb>(low >> 32),
+                               static_cast<Limb>(high)};
+        size_ = whole;
+        for (const Limb part : parts)
+            if (size_ < kMaxIntegerLimbs) limbs_[size_++] = part;
+        trim();
+    }
+
+    // Base-10^9 chunks into chunks[0 ..), least significant first; returns their count (1 for
+    // zero). Consumes the number.
+    int to_chunks(Limb* chunks) noexcept {
+        int count = 0;
+        do {
+            WideLimb remainder = 0;
+            for (int i = size_; i-- > 0;) {
+                const WideLimb t = (remainder << kLimbBits) | limbs_[i];
+                limbs_[i] = static_cast<Limb>(t / kChunkBase);
+                remainder = t % kChunkBase;
+            }
+            chunks[count++] = static_cast<Limb>(remainder);
+            trim();
+        } while (size_ != 0);
+        return count;
+    }
+
+private:
+    void trim() noexcept {
+        while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
+    }
+
+    Limb limbs_[kMaxIntegerLimbs];
+    int size_;
+};
+
+}  // namespace qefgcvt
