@@ -2,9 +2,11 @@
 // value significand * 2^exponent.
 //
 // decode(1.5L) gives {finite, positive, significand 0xC000000000000000, exponent -63}. The
-// malformed encodings read as the x87 reads them: a pseudo-denormal (exponent field 0, integer
-// bit set) is the finite value significand * 2^-16445 like any denormal, while an unnormal
-// (integer bit clear under a nonzero exponent field), a pseudo-infinity and a pseudo-NaN are NaNs.
+// malformed encodings read as the platform's formatter reads them: an unnormal (integer bit
+// clear under a nonzero exponent field), a pseudo-infinity and a pseudo-NaN are NaNs, and a
+// pseudo-denormal (exponent field 0, integer bit set) is a denormal whose integer bit counts
+// only when no other bit is set: 0x0000:8000000000002517 is 0x2517 * 2^-16445, while
+// 0x0000:8000000000000000 is 2^63 * 2^-16445, the smallest normal value.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +44,11 @@ inline Extended decode(long double v) noexcept {
             significand == kIntegerBit ? Extended::Kind::kInfinity : Extended::Kind::kNaN;
         return {kind, negative, 0, 0};
     }
-    if (field == 0) return {Extended::Kind::kFinite, negative, significand, kMinExponent};
+    if (field == 0) {
+        const uint64_t fraction = significand & ~kIntegerBit;
+        return {Extended::Kind::kFinite, negative, fraction != 0 ? fraction : significand,
+                kMinExponent};
+    }
     if ((significand & kIntegerBit) == 0) return {Extended::Kind::kNaN, negative, 0, 0};
     return {Extended::Kind::kFinite, negative, significand, field + kMinExponent - 1};
 }

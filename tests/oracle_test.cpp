@@ -15,24 +15,6 @@ namespace {
 
 using namespace qtest;
 
-long double from_bits(uint16_t sign_exponent, uint64_t significand) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &sign_exponent, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
-}
-
-// A finite value, normal or subnormal, with random bits and either sign.
-long double random_finite(std::mt19937_64& rng, int min_exponent, int max_exponent) {
-    std::uniform_int_distribution<int> exponent(min_exponent, max_exponent);
-    const int e = exponent(rng);
-    uint64_t significand = rng();
-    significand = e == 0 ? significand >> 1 : significand | (uint64_t{1} << 63);
-    return from_bits(static_cast<uint16_t>(e | ((rng() & 1) << 15)), significand);
-}
-
 std::string digits_of(const char* text, const char* end) {
     std::string d;
     for (const char* c = text; c != end; ++c)

@@ -7,8 +7,10 @@
 
 #include <cfenv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,25 @@ inline Result failed(int sign = kUntouched) {
     r.status = -1;
     r.sign = sign;
     return r;
+}
+
+// The long double with these sign-and-exponent bits and this significand, any encoding.
+inline long double from_bits(uint16_t sign_exponent, uint64_t significand) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(bytes + 8, &sign_exponent, 2);
+    long double v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+// A finite value, normal or subnormal, with random bits and either sign.
+inline long double random_finite(std::mt19937_64& rng, int min_exponent, int max_exponent) {
+    std::uniform_int_distribution<int> exponent(min_exponent, max_exponent);
+    const int e = exponent(rng);
+    uint64_t significand = rng();
+    significand = e == 0 ? significand >> 1 : significand | (uint64_t{1} << 63);
+    return from_bits(static_cast<uint16_t>(e | ((rng() & 1) << 15)), significand);
 }
 
 struct RoundingMode {

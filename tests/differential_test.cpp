@@ -1,0 +1,256 @@
+// The native formatter against the platform formatter: random values of every class, precisions
+// and digit counts from extreme to typical, buffers at the fit boundary, all four rounding modes
+// and three locales. Both whole conversions must agree (status, digits, decpt, sign), and so must
+// the formatter seam itself (text and returned length).
+//
+// QEFGCVT_DIFFERENTIAL_CASES sets the number of cases (default 10^6), QEFGCVT_DIFFERENTIAL_THREADS
+// the threads they are shared among (default 4); a long run sets both high.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "conversion.h"
+#include "native_formatter.h"
+#include "platform_formatter.h"
+#include "support.h"
+
+namespace {
+
+using namespace qtest;
+using qefgcvt::NativeFormatter;
+using qefgcvt::PlatformFormatter;
+
+// Room for any text the cases ask for: 4933 integer digits and up to 6000 places.
+constexpr size_t kLargeLen = 12000;
+constexpr int kMaxSeamPrecision = 6000;
+
+long double power_of_ten(int k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", k);
+    return std::strtold(text, nullptr);  // correctly rounded
+}
+
+// A value from one of the classes, either sign.
+long double random_value(std::mt19937_64& rng) {
+    const uint64_t pick = rng() % 100;
+    long double v;
+    if (pick < 20) {  // any bits at all, every encoding class among them
+        v = from_bits(static_cast<uint16_t>(rng()), rng());
+    } else if (pick < 45) {  // typical magnitudes, 1e-20 .. 1e20
+        v = random_finite(rng, 16383 - 67, 16383 + 67);
+    } else if (pick < 55) {  // anywhere in the range, subnormals included
+        v = random_finite(rng, 0, 0x7FFE);
+    } else if (pick < 65) {  // near a power of ten, a few units of the last place away
+        v = power_of_ten(static_cast<int>(rng() % (4932 + 4951 + 1)) - 4951);
+        for (uint64_t steps = rng() % 4; steps-- > 0;)
+            v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
+    } else if (pick < 72) {  // integers, small and large
+        v = static_cast<long double>(rng() >> (rng() % 64)) * (pick & 1 ? 1.0L : 0x1p200L);
+    } else if (pick < 85) {  // ties and near-ties: an odd multiple of 2^-(p + 1) at p places
+        const int places = static_cast<int>(rng() % 40);
+        v = std::ldexp(static_cast<long double>((rng() >> (rng() % 64)) | 1), -(places + 1));
+        if (rng() & 1) v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
+    } else if (pick < 92) {  // subnormals and pseudo-denormals
+        const uint64_t significand = rng() >> (rng() % 64);
+        v = from_bits(0, (rng() & 1) ? significand | (uint64_t{1} << 63) : significand >> 1);
+    } else {  // the edges: zero, the extremes, infinities, NaNs and malformed encodings
+        static constexpr struct { uint16_t sign_exponent; uint64_t significand; } kEdges[] = {
+            {0, 0},      {0, 1},      {0x7FFE, UINT64_MAX}, {1, uint64_t{1} << 63},
+            {0x7FFF, uint64_t{1} << 63},  {0x7FFF, 3ull << 62}, {0x7FFF, (1ull << 63) | 1},
+            {0x7FFF, 0}, {0x7FFF, 1ull << 62},  {0x3FFF, 1ull << 62}, {0x4000, 0},
+            {0, 1ull << 63}, {0x3FFF, UINT64_MAX},
+        };
+        const auto& e = kEdges[rng() % std::size(kEdges)];
+        v = from_bits(e.sign_exponent, e.significand);
+    }
+    if (rng() & 1) v = -v;
+    return v;
+}
+
+// ndigit for qfcvt_r: mostly typical, with negative counts, thousands and the extremes.
+int random_places(std::mt19937_64& rng) {
+    const uint64_t pick = rng() % 100;
+    if (pick < 60) return static_cast<int>(rng() % 21);
+    if (pick < 72) return -static_cast<int>(rng() % 40) - 1;
+    if (pick < 86) return 21 + static_cast<int>(rng() % 100);
+    if (pick < 92) return 1000 + static_cast<int>(rng() % 4000);
+    static constexpr int kExtremes[] = {INT_MIN, INT_MIN + 1, -5000, INT_MAX, INT_MAX - 1, 11000};
+    return kExtremes[rng() % std::size(kExtremes)];
+}
+
+// ndigit for qecvt_r.
+int random_digits(std::mt19937_64& rng) {
+    const uint64_t pick = rng() % 100;
+    if (pick < 75) return 1 + static_cast<int>(rng() % 21);
+    if (pick < 85) return static_cast<int>(rng() % 200);
+    if (pick < 92) return -static_cast<int>(rng() % 10);
+    static constexpr int kExtremes[] = {INT_MIN, INT_MAX, 0, 4000, 11000};
+    return kExtremes[rng() % std::size(kExtremes)];
+}
+
+size_t pick(std::mt19937_64& rng, const std::vector<long long>& lens) {
+    const long long len = lens[rng() % lens.size()];
+    return len < 0 ? 0 : static_cast<size_t>(len);
+}
+
+std::string describe(long double v, int n, size_t len, const char* what) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &v, sizeof v);
+    uint16_t se;
+    uint64_t m;
+    std::memcpy(&m, bytes, 8);
+    std::memcpy(&se, bytes + 8, 2);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: bits %04x:%016llx (%La) n %d len %zu", what, se,
+                  static_cast<unsigned long long>(m), v, n, len);
+    return text;
+}
+
+class Shard {
+public:
+    explicit Shard(uint64_t seed) : rng_(seed), text_(kLargeLen), other_(kLargeLen) {}
+
+    void run(long long cases) {
+        for (long long i = 0; i < cases; ++i) {
+            const long double v = random_value(rng_);
+            check_fixed(v, random_places(rng_));
+            check_exponent(v, random_digits(rng_));
+            check_seam(v);
+        }
+    }
+    long long mismatches = 0;
+    std::vector<std::string> first_mismatches;
+
+private:
+    void mismatch(std::string what) {
+        if (++mismatches <= 10) first_mismatches.push_back(std::move(what));
+    }
+
+    void check_fixed(long double v, int ndigit) {
+        const Result large = call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, kLargeLen);
+        std::vector<long long> lens = {static_cast<long long>(kLargeLen), 0, 1, 2};
+        if (std::isfinite(v) && ndigit >= 0 && ndigit <= kMaxSeamPrecision) {
+            const long long n = std::snprintf(nullptr, 0, "%.*Lf", ndigit, std::fabs(v));
+            lens.insert(lens.end(), {n - 1, n, n + 1, n + 2});
+        } else if (large.status == 0) {  // rounding to the left: room for the zeros or not
+            lens.insert(lens.end(), {large.decpt - 1LL, large.decpt + 0LL, large.decpt + 1LL});
+        }
+        const size_t len = pick(rng_, lens);
+        const Result platform =
+            len == kLargeLen ? large : call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, len);
+        const Result native = call(qefgcvt::fixed_digits<NativeFormatter>, v, ndigit, len);
+        if (!(native == platform)) {
+            std::ostringstream os;
+            os << describe(v, ndigit, len, "qfcvt_r") << " native " << native << " platform "
+               << platform;
+            mismatch(os.str());
+        }
+    }
+
+    void check_exponent(long double v, int ndigit) {
+        const long long r = static_cast<long long>(qefgcvt::radix_length());
+        const long long n = ndigit > 0 ? ndigit : 1;
+        const size_t len = pick(rng_, {static_cast<long long>(kLargeLen), 0, 1, 2, 3, n + r,
+                                       n + r + 1, n + r + 2, n + r + 3});
+        const Result platform = call(qefgcvt::exponent_digits<PlatformFormatter>, v, ndigit, len);
+        const Result native = call(qefgcvt::exponent_digits<NativeFormatter>, v, ndigit, len);
+        if (!(native == platform)) {
+            std::ostringstream os;
+            os << describe(v, ndigit, len, "qecvt_r") << " native " << native << " platform "
+               << platform;
+            mismatch(os.str());
+        }
+    }
+
+    // The formatter calls themselves, on signed values too.
+    void check_seam(long double v) {
+        const int precision = static_cast<int>(rng_() % 100) < 90
+                                  ? static_cast<int>(rng_() % 40) - 2
+                                  : static_cast<int>(rng_() % kMaxSeamPrecision);
+        const int n = PlatformFormatter::fixed(v, precision, text_.data(), kLargeLen);
+        const size_t len = pick(rng_, {n, n + 1LL, static_cast<long long>(kLargeLen)});
+        const int native = NativeFormatter::fixed(v, precision, other_.data(), len);
+        if (native != n || (static_cast<size_t>(n) < len && std::strcmp(text_.data(), other_.data()) != 0))
+            mismatch(describe(v, precision, len, "fixed") + " native " + std::to_string(native) +
+                     " \"" + (static_cast<size_t>(native) < len ? other_.data() : "") +
+                     "\" platform " + std::to_string(n) + " \"" + text_.data() + "\"");
+
+        const long double magnitude = std::fabs(v);
+        if (!(magnitude > 0.0L && magnitude < 1.0L)) return;
+        const int ndigit = static_cast<int>(rng_() % 30);
+        const int expected = PlatformFormatter::scientific_exponent(magnitude, ndigit, text_.data(), kLargeLen);
+        const int got = NativeFormatter::scientific_exponent(magnitude, ndigit, other_.data(), kLargeLen);
+        if (got != expected || (ndigit > 0 && std::strcmp(text_.data(), other_.data()) != 0))
+            mismatch(describe(magnitude, ndigit, kLargeLen, "scientific_exponent") + " native " +
+                     std::to_string(got) + " " + (ndigit > 0 ? other_.data() : "") +
+                     " platform " + std::to_string(expected) + " " +
+                     (ndigit > 0 ? text_.data() : ""));
+    }
+
+    std::mt19937_64 rng_;
+    std::vector<char> text_, other_;
+};
+
+long long from_environment(const char* name, long long fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoll(text) : fallback;
+}
+
+// Every (locale, rounding mode) pair gets its share of the cases, each on its own thread pool
+// slot: the mode and the locale are per thread.
+TEST(Differential, NativeAndPlatformFormattersAgree) {
+    const long long cases = from_environment("QEFGCVT_DIFFERENTIAL_CASES", 1000000);
+    const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", 4);
+    constexpr int kPairs = static_cast<int>(std::size(kLocales) * std::size(kRoundingModes));
+    constexpr int kSlicesPerPair = 8;  // finer than the threads, to share the work evenly
+    constexpr int kSlices = kPairs * kSlicesPerPair;
+
+    std::mutex lock;
+    int next_slice = 0;
+    long long mismatches = 0;
+    std::vector<std::string> reports;
+    bool locale_missing = false;
+    auto worker = [&] {
+        for (;;) {
+            int slice;
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (next_slice == kSlices) return;
+                slice = next_slice++;
+            }
+            const int pair = slice % kPairs;
+            const char* locale = kLocales[pair / std::size(kRoundingModes)];
+            const RoundingMode& mode = kRoundingModes[pair % std::size(kRoundingModes)];
+            ScopedLocale in_locale(locale);
+            ScopedRounding in_mode(mode.mode);
+            Shard shard(0x5EED0000u + static_cast<uint64_t>(slice) * 7919 +
+                        static_cast<uint64_t>(from_environment("QEFGCVT_DIFFERENTIAL_SEED", 0)));
+            if (in_locale.ok()) shard.run(cases / kSlices + (slice < cases % kSlices));
+            std::lock_guard<std::mutex> guard(lock);
+            locale_missing |= !in_locale.ok();
+            mismatches += shard.mismatches;
+            for (const std::string& r : shard.first_mismatches)
+                reports.push_back(std::string(locale) + ", " + mode.name + ": " + r);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (long long t = 0; t < (threads > 0 ? threads : 1); ++t) pool.emplace_back(worker);
+    for (std::thread& t : pool) t.join();
+
+    EXPECT_FALSE(locale_missing) << "a test locale is not installed";
+    for (size_t i = 0; i < reports.size() && i < 20; ++i) ADD_FAILURE() << reports[i];
+    EXPECT_EQ(mismatches, 0) << "of " << cases << " cases";
+    std::printf("%lld cases, %lld mismatches\n", cases, mismatches);
+}
+
+}  // namespace
