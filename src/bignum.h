@@ -28,20 +28,101 @@ inline constexpr int kMaxIntegerLimbs = 16384 / kLimbBits;  // 512
 // Its decimal digits: 16384 * log10(2) = 4932.07, so at most 4933, in ceil(4933 / 9) chunks.
 inline constexpr int kMaxIntegerChunks = (4933 + kChunkDigits - 1) / kChunkDigits;  // 549
 
+// A number of up to `Capacity` limbs, little endian.
+template <int Capacity>
+struct Limbs {
+    Limb limb[Capacity];
+    int size = 0;
+};
+
+// x *= factor.
+template <int Capacity>
+void multiply(Limbs<Capacity>& x, Limb factor) noexcept {
+    WideLimb carry = 0;
+    for (int i = 0; i < x.size; ++i) {
+        const WideLimb t = static_cast<WideLimb>(x.limb[i]) * factor + carry;
+        x.limb[i] = static_cast<Limb>(t);
+        carry = t >> kLimbBits;
+    }
+    if (carry != 0) x.limb[x.size++] = static_cast<Limb>(carry);
+}
+
+// out = x * x, schoolbook.
+template <int Capacity>
+void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+    out.size = 2 * x.size;
+    for (int i = 0; i < out.size; ++i) out.limb[i] = 0;
+    for (int i = 0; i < x.size; ++i) {
+        WideLimb carry = 0;
+        for (int j = 0; j < x.size; ++j) {
+            const WideLimb t = static_cast<WideLimb>(x.limb[i]) * x.limb[j] + out.limb[i + j] + carry;
+            out.limb[i + j] = static_cast<Limb>(t);
+            carry = t >> kLimbBits;
+        }
+        out.limb[i + x.size] = static_cast<Limb>(carry);
+    }
+    while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
+}
+
+// The largest power of five in a limb: 5^13 = 1220703125 < 2^32 < 5^14.
+inline constexpr int kFivesPerLimb = 13;
+inline constexpr Limb kFivePowerPerLimb = 1220703125;
+// Zero digits before the first nonzero one: at most 4950, for the smallest denormal 3.6e-4951.
+inline constexpr int kMaxZeroDigits = 4950;
+// 5^4950 times a 64-bit numerator: 4950 * log2(5) + 64 = 11558 bits, 362 limbs, and a limb to
+// spare for the partial products.
+inline constexpr int kMaxScaledLimbs = 4950 * 2322 / 1000 / kLimbBits + 4;  // 363
+
+// 5^exponent, by squaring powers of 5^13 from the top bit down, then the remaining fives.
+template <int Capacity>
+void power_of_five(int exponent, Limbs<Capacity>& out) noexcept {
+    Limbs<Capacity> scratch;
+    out.limb[0] = 1;
+    out.size = 1;
+    const int whole = exponent / kFivesPerLimb;
+    for (int bit = 31 - __builtin_clz(static_cast<unsigned>(whole) | 1); bit >= 0; --bit) {
+        square(out, scratch);
+        out = scratch;
+        if ((whole >> bit) & 1) multiply(out, kFivePowerPerLimb);
+    }
+    for (int i = whole * kFivesPerLimb; i < exponent; ++i) multiply(out, Limb{5});
+}
+
 class BinaryFraction {
 public:
-    // numerator / 2^bits, for numerator < 2^bits and 1 <= bits <= kMaxFractionBits. The binary
-    // point goes to a limb boundary: the numerator moves up by the bits that the top limb lacks.
-    BinaryFraction(uint64_t numerator, int bits) noexcept
-        : size_((bits + kLimbBits - 1) / kLimbBits) {
+    // numerator / 2^bits * 10^zero_digits, which must lie below 1 (the first `zero_digits`
+    // digits of numerator / 2^bits are zeros), for numerator < 2^bits <= 2^kMaxFractionBits.
+    // Skipping the zeros at once is numerator * 5^zero_digits / 2^(bits - zero_digits). The
+    // binary point goes to a limb boundary: the numerator moves up by the bits the top limb
+    // lacks.
+    BinaryFraction(uint64_t numerator, int bits, int zero_digits = 0) noexcept {
+        Limbs<kMaxScaledLimbs> scaled;
+        if (zero_digits > 0) {
+            power_of_five(zero_digits, scaled);
+            Limbs<kMaxScaledLimbs> high = scaled;  // scaled * numerator, 32 bits at a time
+            multiply(scaled, static_cast<Limb>(numerator));
+            multiply(high, static_cast<Limb>(numerator >> 32));
+            WideLimb carry = 0;
+            for (int i = 0; i < high.size || carry != 0; ++i) {
+                if (i + 1 >= scaled.size) scaled.limb[scaled.size++] = 0;
+                const WideLimb t = WideLimb{scaled.limb[i + 1]} + (i < high.size ? high.limb[i] : 0) + carry;
+                scaled.limb[i + 1] = static_cast<Limb>(t);
+                carry = t >> kLimbBits;
+            }
+        } else {
+            scaled.limb[0] = static_cast<Limb>(numerator);
+            scaled.limb[1] = static_cast<Limb>(numerator >> 32);
+            scaled.size = 2;
+        }
+        bits -= zero_digits;
+        size_ = (bits + kLimbBits - 1) / kLimbBits;
         const int shift = size_ * kLimbBits - bits;  // 0 .. 31
-        const uint64_t low = numerator << shift;
-        const uint64_t high = shift != 0 ? numerator >> (64 - shift) : 0;
-        const Limb parts[3] = {static_cast<Limb>(low), static_cast<Limb>(low >> 32),
-                               static_cast<Limb>(high)};
-        for (int i = 0; i < size_ && i < 3; ++i) {
-            limbs_[i] = parts[i];
-            if (parts[i] != 0) {
+        Limb below = 0;
+        for (int i = 0; i < size_; ++i) {
+            const Limb limb = i < scaled.size ? scaled.limb[i] : 0;
+            limbs_[i] = shift != 0 ? (limb << shift) | (below >> (kLimbBits - shift)) : limb;
+            below = limb;
+            if (limbs_[i] != 0) {
                 if (high_ == 0) low_ = i;
                 high_ = i + 1;
             }

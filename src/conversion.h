@@ -31,9 +31,11 @@ inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 // fraction digits, leaves no room for its terminator in `len` bytes. Lets a hopeless call fail
 // before the formatter runs, whatever the precision.
 inline bool cannot_fit(int precision, size_t len) noexcept {
-    uint64_t shortest = 1;
-    if (precision > 0) shortest += radix_length() + static_cast<uint64_t>(precision);
-    return shortest >= len;
+    if (precision <= 0) return len <= 1;
+    const uint64_t without_radix = 1 + static_cast<uint64_t>(precision);
+    // The radix is one character, so at most MB_LEN_MAX bytes: ample room needs no look-up.
+    if (without_radix + MB_LEN_MAX < len) return false;
+    return without_radix + radix_length() >= len;
 }
 
 inline int null_buffer() noexcept {

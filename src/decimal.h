@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace qefgcvt {
 
@@ -30,24 +31,35 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
-// The digits of n, 1 for zero.
+// The digits of n, 1 for zero. With n in [2^(bits - 1), 2^bits), floor(log10(n)) is
+// floor((bits - 1) * log10(2)) or one more; 1233 / 4096 stands for log10(2) exactly enough
+// for bits <= 64.
 inline int decimal_length(uint64_t n) noexcept {
-    int length = 1;
-    while (length <= kMaxPowerOfTen64 && n >= kPowersOfTen[length]) ++length;
-    return length;
+    const int bits = 64 - __builtin_clzll(n | 1);
+    const int floor_log10 = ((bits - 1) * 1233) >> 12;
+    return floor_log10 + 1 + (floor_log10 < kMaxPowerOfTen64 && n >= kPowersOfTen[floor_log10 + 1]);
+}
+
+// The 8 digits of n < 10^8 at out[0 .. 8): two independent halves of four, in 32-bit steps.
+inline void write_eight_digits(uint32_t n, char* out) noexcept {
+    const uint32_t halves[2] = {n / 10000, n % 10000};
+    for (int h = 0; h < 2; ++h) {
+        const uint32_t high = halves[h] / 100, low = halves[h] % 100;
+        std::memcpy(out + 4 * h, &kDigitPairs[2 * high], 2);
+        std::memcpy(out + 4 * h + 2, &kDigitPairs[2 * low], 2);
+    }
 }
 
 // The low `count` decimal digits of n, zero padded, at out[0 .. count).
 inline void write_digits(uint64_t n, int count, char* out) noexcept {
     char* end = out + count;
-    while (end - out >= 2) {
-        end -= 2;
-        const unsigned pair = static_cast<unsigned>(n % 100);
-        n /= 100;
-        end[0] = kDigitPairs[2 * pair];
-        end[1] = kDigitPairs[2 * pair + 1];
+    for (; end - out >= 8; end -= 8) {
+        write_eight_digits(static_cast<uint32_t>(n % 100000000), end - 8);
+        n /= 100000000;
     }
-    if (end != out) out[0] = static_cast<char>('0' + n % 10);
+    uint32_t rest = static_cast<uint32_t>(n % 100000000);
+    for (; end - out >= 2; end -= 2, rest /= 100) std::memcpy(end - 2, &kDigitPairs[2 * (rest % 100)], 2);
+    if (end != out) out[0] = static_cast<char>('0' + rest % 10);
 }
 
 }  // namespace qefgcvt

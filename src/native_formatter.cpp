@@ -1,5 +1,6 @@
 #include "native_formatter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <climits>
@@ -92,17 +93,19 @@ int integer_text(const Extended& x, Layout layout, char* buf, size_t len) noexce
     return text_length(length);
 }
 
-// Skips `count` digits of f that are known to be zero.
-void skip_digits(BinaryFraction& f, int count) noexcept {
-    for (; count >= kChunkDigits; count -= kChunkDigits) f.next_digits(kChunkBase);
-    if (count > 0) f.next_digits(static_cast<Limb>(kPowersOfTen[count]));
+// How many leading digits of fraction / 2^bits are surely zero. The value lies below
+// 2^(length - bits) with `length` the numerator's bit length, so its first digit comes at
+// place -floor(log10) >= -floor((length - bits) * log10(2)); 78913 / 2^18 = 0.3010292 is just
+// below log10(2), which keeps the bound safe for the negative product. Off by at most two.
+int zero_digits(uint64_t fraction, int bits) noexcept {
+    if (fraction == 0) return 0;
+    const int below = 64 - __builtin_clzll(fraction) - bits;  // <= 0
+    const int zeros = -((below * 78913) >> 18) - 1;  // >> floors: arithmetic shift
+    return zeros > 0 ? zeros : 0;
 }
 
-// The next `count` digits of f at out[0 .. count), rounded; returns whether rounding carried
-// out of them (all nines, rounded up: they read 0...0). `odd_before` is the parity of the digit
-// before them, which decides a tie when count is 0.
-bool rounded_digits(BinaryFraction& f, int count, Direction direction, bool odd_before,
-                    char* out) noexcept {
+// The next `count` digits of f at out[0 .. count), truncated; returns what lies beyond them.
+Tail next_digits(BinaryFraction& f, int count, char* out) noexcept {
     int written = 0;
     while (written < count && !f.is_zero()) {
         const int n = count - written < kChunkDigits ? count - written : kChunkDigits;
@@ -110,14 +113,18 @@ bool rounded_digits(BinaryFraction& f, int count, Direction direction, bool odd_
         written += n;
     }
     if (written < count) std::memset(out + written, '0', static_cast<size_t>(count - written));
-    const bool odd = count > 0 ? ((out[count - 1] - '0') & 1) != 0 : odd_before;
-    if (!rounds_up(f.tail(), direction, odd)) return false;
+    return f.tail();
+}
+
+// Adds one unit of the last digit to digits[0 .. count); returns whether it carried out of
+// them (all nines: they read 0...0).
+bool increment(char* digits, int count) noexcept {
     for (int i = count; i-- > 0;) {
-        if (out[i] != '9') {
-            ++out[i];
+        if (digits[i] != '9') {
+            ++digits[i];
             return false;
         }
-        out[i] = '0';
+        digits[i] = '0';
     }
     return true;
 }
@@ -148,9 +155,14 @@ int fraction_text(const Extended& x, Layout layout, Direction direction, char* b
     const uint64_t length = layout.length();
     if (!fits(length, len)) return text_length(length);
     layout.frame(buf);
-    BinaryFraction f(fraction, bits);
-    const bool carry = rounded_digits(f, layout.precision, direction, (integer & 1) != 0,
-                                      layout.fraction(buf));
+    const int precision = layout.precision;
+    char* digits = layout.fraction(buf);
+    const int zeros = std::min(zero_digits(fraction, bits), precision);
+    if (zeros > 0) std::memset(digits, '0', static_cast<size_t>(zeros));
+    BinaryFraction f(fraction, bits, zeros);
+    const Tail tail = next_digits(f, precision - zeros, digits + zeros);
+    const bool odd = ((precision > 0 ? digits[precision - 1] - '0' : integer) & 1) != 0;
+    const bool carry = rounds_up(tail, direction, odd) && increment(digits, precision);
     write_digits(integer + carry, layout.integer_digits, layout.integer(buf));
     return text_length(length);
 }
@@ -161,9 +173,9 @@ int NativeFormatter::fixed(long double v, int precision, char* buf, size_t len) 
     const Extended x = decode(v);
     if (x.kind != Extended::Kind::kFinite) return non_finite_text(x, buf, len);
     if (precision < 0) precision = kDefaultPrecision;
-    const Direction direction = direction_of(std::fegetround(), x.negative);
+    const Direction direction = direction_of(current_rounding_mode(), x.negative);
     const char* radix = radix_text();
-    const Layout layout{x.negative, 0, precision, radix, std::strlen(radix)};
+    const Layout layout{x.negative, 0, precision, radix, radix[1] == '\0' ? 1 : std::strlen(radix)};
 
     FixedDecimal fast;
     if (fast_fixed(x.significand, x.exponent, precision, direction, &fast))
@@ -178,19 +190,18 @@ int NativeFormatter::scientific_exponent(long double v, int ndigit, char* buf,
     // 0 < v < 1: the whole significand is fraction.
     const Extended x = decode(v);
     const int bits = -x.exponent;
-    BinaryFraction probe(x.significand, bits);
-    int zeros = 0;  // fraction digits before the first nonzero one
-    Limb chunk;
-    while ((chunk = probe.next_digits(kChunkBase)) == 0) zeros += kChunkDigits;
-    zeros += kChunkDigits - decimal_length(chunk);
+    int zeros = zero_digits(x.significand, bits);
+    BinaryFraction f(x.significand, bits, zeros);
+    Limb first;
+    while ((first = f.next_digits(10)) == 0) ++zeros;
     int exponent = -zeros - 1;
     if (ndigit <= 0) return exponent;
 
-    BinaryFraction f(x.significand, bits);
-    skip_digits(f, zeros);
-    const Direction direction = direction_of(std::fegetround(), false);
-    if (rounded_digits(f, ndigit, direction, false, buf)) {  // 9.99 -> 10.0
-        buf[0] = '1';
+    buf[0] = static_cast<char>('0' + first);
+    const Tail tail = next_digits(f, ndigit - 1, buf + 1);
+    const Direction direction = direction_of(current_rounding_mode(), false);
+    if (rounds_up(tail, direction, ((buf[ndigit - 1] - '0') & 1) != 0) && increment(buf, ndigit)) {
+        buf[0] = '1';  // 9.99 -> 10.0
         ++exponent;
     }
     buf[ndigit] = '\0';

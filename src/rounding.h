@@ -10,6 +10,18 @@
 
 namespace qefgcvt {
 
+// The caller's rounding mode as fegetround() gives it: the x87 control word's rounding field,
+// which is what long double arithmetic and the platform's formatter obey, read without a call.
+inline int current_rounding_mode() noexcept {
+#if defined(__i386__) || defined(__x86_64__)
+    unsigned short control;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    return control & (FE_UPWARD | FE_DOWNWARD | FE_TOWARDZERO);  // bits 10 and 11
+#else
+    return std::fegetround();
+#endif
+}
+
 // What lies beyond the last digit, against half a unit of it.
 enum class Tail { kZero, kBelowHalf, kHalf, kAboveHalf };
 

@@ -4,9 +4,12 @@
 // the formatter seam itself (text and returned length).
 //
 // QEFGCVT_DIFFERENTIAL_CASES sets the number of cases (default 10^6), QEFGCVT_DIFFERENTIAL_THREADS
-// the threads they are shared among (default 4); a long run sets both high.
+// the threads they are shared among (default 4), QEFGCVT_DIFFERENTIAL_HEAVY the heavy cases per
+// million (default 10000: whole-range magnitudes, thousands of places) and
+// QEFGCVT_DIFFERENTIAL_SEED a different sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -40,67 +43,92 @@ long double power_of_ten(int k) {
     return std::strtold(text, nullptr);  // correctly rounded
 }
 
-// A value from one of the classes, either sign.
-long double random_value(std::mt19937_64& rng) {
+// The edges: zero, the extremes, infinities, NaNs and every malformed encoding.
+constexpr struct {
+    uint16_t sign_exponent;
+    uint64_t significand;
+} kEdges[] = {
+    {0, 0},                    // zero
+    {0, 1},                    // the smallest denormal
+    {1, uint64_t{1} << 63},    // the smallest normal
+    {0, uint64_t{1} << 63},    // pseudo-denormals
+    {0, (uint64_t{1} << 63) | 0x2517},
+    {0x7FFF, uint64_t{1} << 63},         // infinity
+    {0x7FFF, uint64_t{3} << 62},         // quiet and signalling NaNs
+    {0x7FFF, (uint64_t{1} << 63) | 1},
+    {0x7FFF, 0},                         // pseudo-infinity
+    {0x7FFF, uint64_t{1} << 62},         // pseudo-NaN
+    {0x3FFF, uint64_t{1} << 62},         // unnormals
+    {0x4000, 0},
+    {0x3FFF, UINT64_MAX},                // 1.99999...
+    {0x7FFE, UINT64_MAX},                // the largest value (heavy for the platform)
+};
+
+long double near(long double v, std::mt19937_64& rng) {
+    for (uint64_t steps = rng() % 4; steps-- > 0;)
+        v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
+    return v;
+}
+
+// A value from one of the classes, either sign. Heavy cases reach the whole range; light ones
+// keep to what the platform formats in microseconds: below about 2^130, and tiny values.
+long double random_value(std::mt19937_64& rng, bool heavy) {
     const uint64_t pick = rng() % 100;
+    const int top_field = heavy ? 0x7FFF : 16383 + 130;
+    const int top_power = heavy ? 4932 : 38;
     long double v;
-    if (pick < 20) {  // any bits at all, every encoding class among them
-        v = from_bits(static_cast<uint16_t>(rng()), rng());
+    if (pick < 15) {  // any bits at all, every encoding class among them
+        v = from_bits(static_cast<uint16_t>(rng() % (top_field + 1)), rng());
     } else if (pick < 45) {  // typical magnitudes, 1e-20 .. 1e20
         v = random_finite(rng, 16383 - 67, 16383 + 67);
     } else if (pick < 55) {  // anywhere in the range, subnormals included
-        v = random_finite(rng, 0, 0x7FFE);
-    } else if (pick < 65) {  // near a power of ten, a few units of the last place away
-        v = power_of_ten(static_cast<int>(rng() % (4932 + 4951 + 1)) - 4951);
-        for (uint64_t steps = rng() % 4; steps-- > 0;)
-            v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
-    } else if (pick < 72) {  // integers, small and large
-        v = static_cast<long double>(rng() >> (rng() % 64)) * (pick & 1 ? 1.0L : 0x1p200L);
+        v = random_finite(rng, 0, top_field - 1);
+    } else if (pick < 65) {  // near a power of ten
+        v = near(power_of_ten(static_cast<int>(rng() % (top_power + 4951 + 1)) - 4951), rng);
+    } else if (pick < 72) {  // integers
+        v = static_cast<long double>(rng() >> (rng() % 64)) * (heavy ? 0x1p200L : 1.0L);
     } else if (pick < 85) {  // ties and near-ties: an odd multiple of 2^-(p + 1) at p places
         const int places = static_cast<int>(rng() % 40);
         v = std::ldexp(static_cast<long double>((rng() >> (rng() % 64)) | 1), -(places + 1));
-        if (rng() & 1) v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
+        if (rng() & 1) v = near(v, rng);
     } else if (pick < 92) {  // subnormals and pseudo-denormals
         const uint64_t significand = rng() >> (rng() % 64);
         v = from_bits(0, (rng() & 1) ? significand | (uint64_t{1} << 63) : significand >> 1);
-    } else {  // the edges: zero, the extremes, infinities, NaNs and malformed encodings
-        static constexpr struct { uint16_t sign_exponent; uint64_t significand; } kEdges[] = {
-            {0, 0},      {0, 1},      {0x7FFE, UINT64_MAX}, {1, uint64_t{1} << 63},
-            {0x7FFF, uint64_t{1} << 63},  {0x7FFF, 3ull << 62}, {0x7FFF, (1ull << 63) | 1},
-            {0x7FFF, 0}, {0x7FFF, 1ull << 62},  {0x3FFF, 1ull << 62}, {0x4000, 0},
-            {0, 1ull << 63}, {0x3FFF, UINT64_MAX},
-        };
-        const auto& e = kEdges[rng() % std::size(kEdges)];
+    } else {
+        const auto& e = kEdges[rng() % (std::size(kEdges) - (heavy ? 0 : 1))];
         v = from_bits(e.sign_exponent, e.significand);
     }
     if (rng() & 1) v = -v;
     return v;
 }
 
-// ndigit for qfcvt_r: mostly typical, with negative counts, thousands and the extremes.
-int random_places(std::mt19937_64& rng) {
+// ndigit for qfcvt_r: mostly typical, with negative counts and the extremes; thousands of
+// places in heavy cases.
+int random_places(std::mt19937_64& rng, bool heavy) {
     const uint64_t pick = rng() % 100;
+    if (heavy && pick < 50) return 1000 + static_cast<int>(rng() % 4000);
     if (pick < 60) return static_cast<int>(rng() % 21);
-    if (pick < 72) return -static_cast<int>(rng() % 40) - 1;
-    if (pick < 86) return 21 + static_cast<int>(rng() % 100);
-    if (pick < 92) return 1000 + static_cast<int>(rng() % 4000);
+    if (pick < 75) return -static_cast<int>(rng() % 40) - 1;
+    if (pick < 92) return 21 + static_cast<int>(rng() % 100);
     static constexpr int kExtremes[] = {INT_MIN, INT_MIN + 1, -5000, INT_MAX, INT_MAX - 1, 11000};
     return kExtremes[rng() % std::size(kExtremes)];
 }
 
 // ndigit for qecvt_r.
-int random_digits(std::mt19937_64& rng) {
+int random_digits(std::mt19937_64& rng, bool heavy) {
     const uint64_t pick = rng() % 100;
+    if (heavy && pick < 50) return 1000 + static_cast<int>(rng() % 4000);
     if (pick < 75) return 1 + static_cast<int>(rng() % 21);
     if (pick < 85) return static_cast<int>(rng() % 200);
     if (pick < 92) return -static_cast<int>(rng() % 10);
-    static constexpr int kExtremes[] = {INT_MIN, INT_MAX, 0, 4000, 11000};
+    static constexpr int kExtremes[] = {INT_MIN, INT_MAX, 0, 11000};
     return kExtremes[rng() % std::size(kExtremes)];
 }
 
+// One of the candidate buffer sizes, within 0 .. kLargeLen.
 size_t pick(std::mt19937_64& rng, const std::vector<long long>& lens) {
     const long long len = lens[rng() % lens.size()];
-    return len < 0 ? 0 : static_cast<size_t>(len);
+    return static_cast<size_t>(std::clamp(len, 0LL, static_cast<long long>(kLargeLen)));
 }
 
 std::string describe(long double v, int n, size_t len, const char* what) {
@@ -118,20 +146,28 @@ std::string describe(long double v, int n, size_t len, const char* what) {
 
 class Shard {
 public:
-    explicit Shard(uint64_t seed) : rng_(seed), text_(kLargeLen), other_(kLargeLen) {}
+    Shard(uint64_t seed, long long heavy_per_million)
+        : rng_(seed), heavy_per_million_(heavy_per_million), text_(kLargeLen), other_(kLargeLen) {}
 
     void run(long long cases) {
         for (long long i = 0; i < cases; ++i) {
-            const long double v = random_value(rng_);
-            check_fixed(v, random_places(rng_));
-            check_exponent(v, random_digits(rng_));
-            check_seam(v);
+            const bool heavy = static_cast<long long>(rng_() % 1000000) < heavy_per_million_;
+            const long double v = random_value(rng_, heavy);
+            check_fixed(v, affordable(v, random_places(rng_, heavy)));
+            check_exponent(v, affordable(v, random_digits(rng_, heavy)));
+            check_seam(v, heavy);
         }
     }
     long long mismatches = 0;
     std::vector<std::string> first_mismatches;
 
 private:
+    // The platform formatter spends seconds on an infinity or a NaN at a precision near INT_MAX
+    // (the conversions hand it over unchanged); such a case trims the count to 11000.
+    static int affordable(long double v, int ndigit) {
+        return std::isfinite(v) || ndigit < 11000 ? ndigit : 11000;
+    }
+
     void mismatch(std::string what) {
         if (++mismatches <= 10) first_mismatches.push_back(std::move(what));
     }
@@ -139,11 +175,13 @@ private:
     void check_fixed(long double v, int ndigit) {
         const Result large = call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, kLargeLen);
         std::vector<long long> lens = {static_cast<long long>(kLargeLen), 0, 1, 2};
-        if (std::isfinite(v) && ndigit >= 0 && ndigit <= kMaxSeamPrecision) {
-            const long long n = std::snprintf(nullptr, 0, "%.*Lf", ndigit, std::fabs(v));
+        if (large.status == 0 && std::isfinite(v)) {
+            // The formatter's text: the integer digits, then the radix and the places. With
+            // rounding to the left, the boundary is whether the zeros have room.
+            const long long n = ndigit >= 0 ? std::max(large.decpt, 1) +
+                                                  (ndigit > 0 ? qefgcvt::radix_length() + ndigit : 0)
+                                            : large.decpt;
             lens.insert(lens.end(), {n - 1, n, n + 1, n + 2});
-        } else if (large.status == 0) {  // rounding to the left: room for the zeros or not
-            lens.insert(lens.end(), {large.decpt - 1LL, large.decpt + 0LL, large.decpt + 1LL});
         }
         const size_t len = pick(rng_, lens);
         const Result platform =
@@ -173,10 +211,9 @@ private:
     }
 
     // The formatter calls themselves, on signed values too.
-    void check_seam(long double v) {
-        const int precision = static_cast<int>(rng_() % 100) < 90
-                                  ? static_cast<int>(rng_() % 40) - 2
-                                  : static_cast<int>(rng_() % kMaxSeamPrecision);
+    void check_seam(long double v, bool heavy) {
+        const int precision = heavy ? static_cast<int>(rng_() % kMaxSeamPrecision)
+                                    : static_cast<int>(rng_() % 130) - 2;
         const int n = PlatformFormatter::fixed(v, precision, text_.data(), kLargeLen);
         const size_t len = pick(rng_, {n, n + 1LL, static_cast<long long>(kLargeLen)});
         const int native = NativeFormatter::fixed(v, precision, other_.data(), len);
@@ -198,6 +235,7 @@ private:
     }
 
     std::mt19937_64 rng_;
+    long long heavy_per_million_;
     std::vector<char> text_, other_;
 };
 
@@ -211,6 +249,8 @@ long long from_environment(const char* name, long long fallback) {
 TEST(Differential, NativeAndPlatformFormattersAgree) {
     const long long cases = from_environment("QEFGCVT_DIFFERENTIAL_CASES", 1000000);
     const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", 4);
+    // Whole-range magnitudes and thousands of places cost the platform up to 2 ms a text.
+    const long long heavy_per_million = from_environment("QEFGCVT_DIFFERENTIAL_HEAVY", 10000);
     constexpr int kPairs = static_cast<int>(std::size(kLocales) * std::size(kRoundingModes));
     constexpr int kSlicesPerPair = 8;  // finer than the threads, to share the work evenly
     constexpr int kSlices = kPairs * kSlicesPerPair;
@@ -234,7 +274,8 @@ TEST(Differential, NativeAndPlatformFormattersAgree) {
             ScopedLocale in_locale(locale);
             ScopedRounding in_mode(mode.mode);
             Shard shard(0x5EED0000u + static_cast<uint64_t>(slice) * 7919 +
-                        static_cast<uint64_t>(from_environment("QEFGCVT_DIFFERENTIAL_SEED", 0)));
+                            static_cast<uint64_t>(from_environment("QEFGCVT_DIFFERENTIAL_SEED", 0)),
+                        heavy_per_million);
             if (in_locale.ok()) shard.run(cases / kSlices + (slice < cases % kSlices));
             std::lock_guard<std::mutex> guard(lock);
             locale_missing |= !in_locale.ok();
