@@ -47,21 +47,35 @@ void multiply(Limbs<Capacity>& x, Limb factor) noexcept {
     if (carry != 0) x.limb[x.size++] = static_cast<Limb>(carry);
 }
 
-// out = x * x, schoolbook.
+// out = x * x, column by column: each cross product a_i * a_j (i < j) once, doubled, plus the
+// square on the diagonal. A column sums at most 181 products below 2^64 (x has at most 181
+// limbs, 5^2475 * 5^13), so it stays below 2^74: 64 + 32 bits hold it, and what carries into
+// the next column fits in 64 bits.
 template <int Capacity>
 void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
-    out.size = 2 * x.size;
-    for (int i = 0; i < out.size; ++i) out.limb[i] = 0;
-    for (int i = 0; i < x.size; ++i) {
-        WideLimb carry = 0;
-        for (int j = 0; j < x.size; ++j) {
-            const WideLimb t = static_cast<WideLimb>(x.limb[i]) * x.limb[j] + out.limb[i + j] + carry;
-            out.limb[i + j] = static_cast<Limb>(t);
-            carry = t >> kLimbBits;
+    const int n = x.size;
+    uint64_t carry = 0;
+    for (int k = 0; k < 2 * n - 1; ++k) {
+        uint64_t low = 0, high = 0;
+        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
+            const uint64_t product = static_cast<uint64_t>(x.limb[i]) * x.limb[j];
+            low += product;
+            high += low < product;
         }
-        out.limb[i + x.size] = static_cast<Limb>(carry);
+        high = (high << 1) | (low >> 63);
+        low <<= 1;
+        if (k % 2 == 0) {
+            const uint64_t diagonal = static_cast<uint64_t>(x.limb[k / 2]) * x.limb[k / 2];
+            low += diagonal;
+            high += low < diagonal;
+        }
+        low += carry;
+        high += low < carry;
+        out.limb[k] = static_cast<Limb>(low);
+        carry = (low >> kLimbBits) | (high << kLimbBits);
     }
-    while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
+    out.size = 2 * n - 1;
+    if (carry != 0) out.limb[out.size++] = static_cast<Limb>(carry);
 }
 
 // The largest power of five in a limb: 5^13 = 1220703125 < 2^32 < 5^14.
