@@ -5,7 +5,7 @@
 //
 // QEFGCVT_DIFFERENTIAL_CASES sets the number of cases (default 10^6), QEFGCVT_DIFFERENTIAL_THREADS
 // the threads they are shared among (default 4), QEFGCVT_DIFFERENTIAL_HEAVY the heavy cases per
-// million (default 10000: whole-range magnitudes, thousands of places) and
+// million (default 50000: whole-range magnitudes, subnormals, thousands of places) and
 // QEFGCVT_DIFFERENTIAL_SEED a different sequence.
 #include <gtest/gtest.h>
 
@@ -70,31 +70,36 @@ long double near(long double v, std::mt19937_64& rng) {
     return v;
 }
 
-// A value from one of the classes, either sign. Heavy cases reach the whole range; light ones
-// keep to what the platform formats in microseconds: below about 2^130, and tiny values.
+// A value from one of the classes, either sign. Heavy cases reach the whole range, subnormals
+// included; light ones keep to what both sides convert in a microsecond or two: magnitudes
+// within 2^+-130, ties, the edges.
 long double random_value(std::mt19937_64& rng, bool heavy) {
     const uint64_t pick = rng() % 100;
+    const int bottom_field = heavy ? 0 : 16383 - 130;
     const int top_field = heavy ? 0x7FFF : 16383 + 130;
-    const int top_power = heavy ? 4932 : 38;
+    const int bottom_power = heavy ? -4951 : -39;
+    const int top_power = heavy ? 4932 : 39;
     long double v;
     if (pick < 15) {  // any bits at all, every encoding class among them
-        v = from_bits(static_cast<uint16_t>(rng() % (top_field + 1)), rng());
+        v = from_bits(static_cast<uint16_t>(bottom_field + rng() % (top_field - bottom_field + 1)),
+                      rng());
     } else if (pick < 45) {  // typical magnitudes, 1e-20 .. 1e20
         v = random_finite(rng, 16383 - 67, 16383 + 67);
     } else if (pick < 55) {  // anywhere in the range, subnormals included
-        v = random_finite(rng, 0, top_field - 1);
+        v = random_finite(rng, bottom_field, top_field - 1);
     } else if (pick < 65) {  // near a power of ten
-        v = near(power_of_ten(static_cast<int>(rng() % (top_power + 4951 + 1)) - 4951), rng);
+        v = near(power_of_ten(bottom_power + static_cast<int>(rng() % (top_power - bottom_power + 1))),
+                 rng);
     } else if (pick < 72) {  // integers
         v = static_cast<long double>(rng() >> (rng() % 64)) * (heavy ? 0x1p200L : 1.0L);
     } else if (pick < 85) {  // ties and near-ties: an odd multiple of 2^-(p + 1) at p places
         const int places = static_cast<int>(rng() % 40);
         v = std::ldexp(static_cast<long double>((rng() >> (rng() % 64)) | 1), -(places + 1));
         if (rng() & 1) v = near(v, rng);
-    } else if (pick < 92) {  // subnormals and pseudo-denormals
+    } else if (pick < 92 && heavy) {  // subnormals and pseudo-denormals
         const uint64_t significand = rng() >> (rng() % 64);
         v = from_bits(0, (rng() & 1) ? significand | (uint64_t{1} << 63) : significand >> 1);
-    } else {
+    } else {  // the edges; the largest value is heavy
         const auto& e = kEdges[rng() % (std::size(kEdges) - (heavy ? 0 : 1))];
         v = from_bits(e.sign_exponent, e.significand);
     }
@@ -111,7 +116,7 @@ int random_places(std::mt19937_64& rng, bool heavy) {
     if (pick < 75) return -static_cast<int>(rng() % 40) - 1;
     if (pick < 92) return 21 + static_cast<int>(rng() % 100);
     static constexpr int kExtremes[] = {INT_MIN, INT_MIN + 1, -5000, INT_MAX, INT_MAX - 1, 11000};
-    return kExtremes[rng() % std::size(kExtremes)];
+    return kExtremes[rng() % (std::size(kExtremes) - (heavy ? 0 : 1))];
 }
 
 // ndigit for qecvt_r.
@@ -122,7 +127,7 @@ int random_digits(std::mt19937_64& rng, bool heavy) {
     if (pick < 85) return static_cast<int>(rng() % 200);
     if (pick < 92) return -static_cast<int>(rng() % 10);
     static constexpr int kExtremes[] = {INT_MIN, INT_MAX, 0, 11000};
-    return kExtremes[rng() % std::size(kExtremes)];
+    return kExtremes[rng() % (std::size(kExtremes) - (heavy ? 0 : 1))];
 }
 
 // One of the candidate buffer sizes, within 0 .. kLargeLen.
@@ -250,7 +255,7 @@ TEST(Differential, NativeAndPlatformFormattersAgree) {
     const long long cases = from_environment("QEFGCVT_DIFFERENTIAL_CASES", 1000000);
     const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", 4);
     // Whole-range magnitudes and thousands of places cost the platform up to 2 ms a text.
-    const long long heavy_per_million = from_environment("QEFGCVT_DIFFERENTIAL_HEAVY", 10000);
+    const long long heavy_per_million = from_environment("QEFGCVT_DIFFERENTIAL_HEAVY", 50000);
     constexpr int kPairs = static_cast<int>(std::size(kLocales) * std::size(kRoundingModes));
     constexpr int kSlicesPerPair = 8;  // finer than the threads, to share the work evenly
     constexpr int kSlices = kPairs * kSlicesPerPair;
