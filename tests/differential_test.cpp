@@ -177,6 +177,13 @@ private:
         if (++mismatches <= 10) first_mismatches.push_back(std::move(what));
     }
 
+    void expect_same(const Result& native, const Result& platform, const std::string& what) {
+        if (native == platform) return;
+        std::ostringstream os;
+        os << what << " native " << native << " platform " << platform;
+        mismatch(os.str());
+    }
+
     void check_fixed(long double v, int ndigit) {
         const Result large = call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, kLargeLen);
         std::vector<long long> lens = {static_cast<long long>(kLargeLen), 0, 1, 2};
@@ -191,13 +198,8 @@ private:
         const size_t len = pick(rng_, lens);
         const Result platform =
             len == kLargeLen ? large : call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, len);
-        const Result native = call(qefgcvt::fixed_digits<NativeFormatter>, v, ndigit, len);
-        if (!(native == platform)) {
-            std::ostringstream os;
-            os << describe(v, ndigit, len, "qfcvt_r") << " native " << native << " platform "
-               << platform;
-            mismatch(os.str());
-        }
+        expect_same(call(qefgcvt::fixed_digits<NativeFormatter>, v, ndigit, len), platform,
+                    describe(v, ndigit, len, "qfcvt_r"));
     }
 
     void check_exponent(long double v, int ndigit) {
@@ -205,14 +207,9 @@ private:
         const long long n = ndigit > 0 ? ndigit : 1;
         const size_t len = pick(rng_, {static_cast<long long>(kLargeLen), 0, 1, 2, 3, n + r,
                                        n + r + 1, n + r + 2, n + r + 3});
-        const Result platform = call(qefgcvt::exponent_digits<PlatformFormatter>, v, ndigit, len);
-        const Result native = call(qefgcvt::exponent_digits<NativeFormatter>, v, ndigit, len);
-        if (!(native == platform)) {
-            std::ostringstream os;
-            os << describe(v, ndigit, len, "qecvt_r") << " native " << native << " platform "
-               << platform;
-            mismatch(os.str());
-        }
+        expect_same(call(qefgcvt::exponent_digits<NativeFormatter>, v, ndigit, len),
+                    call(qefgcvt::exponent_digits<PlatformFormatter>, v, ndigit, len),
+                    describe(v, ndigit, len, "qecvt_r"));
     }
 
     // The formatter calls themselves, on signed values too.

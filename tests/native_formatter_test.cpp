@@ -13,6 +13,7 @@
 
 #include "native_formatter.h"
 #include "platform_formatter.h"
+#include "support.h"
 
 namespace {
 
@@ -29,6 +30,40 @@ TEST(NativeFormatter, TextThatCannotFitIsMeasuredWithoutBeingBuilt) {
     errno = 0;
     EXPECT_EQ(NativeFormatter::fixed(1.0L, INT_MAX, buf, sizeof buf), -1);
     EXPECT_EQ(errno, EOVERFLOW);
+}
+
+// Cases that once went wrong or sit on a seam of the algorithm, against the platform's text in
+// every rounding mode.
+TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
+    struct Row {
+        long double value;
+        int precision;
+    };
+    const Row rows[] = {
+        {qtest::from_bits(0, 0x8000000000002517), 4960},  // pseudo-denormal: 0x2517 * 2^-16445
+        {qtest::from_bits(0, 0x8000000000000000), 4940},  // pseudo-denormal: the smallest normal
+        {-0xd.d4696deb40e2p+36L, 33},   // 12 integer digits from a 40-bit integer part
+        {9.918549617L, 11},             // one integer digit from four bits
+        {99.999L, 2},                   // carry through the point: 100.00
+        {9.5L, 0},                      // a tie at the last integer digit
+        {0.125L, 2},                    // a tie in the fraction
+        {0x1p64L, 3},                   // the smallest integer beyond 64 bits
+        {0x1p-64L, 19},                 // the deepest fraction the fast path reaches
+        {0x1p-200L, 19},                // below bit 128 of the fast path's product
+        {1e-4900L, 5000},               // zeros skipped at once
+        {LDBL_TRUE_MIN, 20},            // all zeros, or one unit up
+    };
+    std::vector<char> native(20000), platform(20000);
+    for (const qtest::RoundingMode& m : qtest::kRoundingModes) {
+        qtest::ScopedRounding mode(m.mode);
+        for (const Row& row : rows) {
+            const int n = NativeFormatter::fixed(row.value, row.precision, native.data(), native.size());
+            EXPECT_EQ(n, qefgcvt::PlatformFormatter::fixed(row.value, row.precision, platform.data(),
+                                                           platform.size()));
+            EXPECT_STREQ(native.data(), platform.data())
+                << std::hexfloat << row.value << " at " << row.precision << ", " << m.name;
+        }
+    }
 }
 
 // The longest texts, each on a thread with a 64 KiB stack, against the platform's text.
