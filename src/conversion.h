@@ -50,7 +50,8 @@ inline long double next_power_of_ten(long double previous, int k) noexcept {
 // floor(|e| * log10(2)) (77 / 256 just below log10(2)) is at most one step off. Declines
 // (returns false) outside that range.
 inline bool exact_range_exponent(long double magnitude, int* exponent, long double* power) noexcept {
-    if (!(magnitude > 1.0L / kExactPowersOfTen[kMaxExactPowerOfTen] &&
+    // The loop below one stops by 10^27 exactly when this product, its own test, reaches 1.
+    if (!(magnitude * kExactPowersOfTen[kMaxExactPowerOfTen] >= 1.0L &&
           magnitude < kExactPowersOfTen[kMaxExactPowerOfTen]))
         return false;
     const int binary = decode(magnitude).exponent + (kSignificandBits - 1);  // normal: as ilogb
