@@ -51,6 +51,45 @@ void multiply(Limbs<Capacity>& x, Limb factor) noexcept {
 // square on the diagonal. A column sums at most 181 products below 2^64 (x has at most 181
 // limbs, 5^2475 * 5^13), so it stays below 2^74: 64 + 32 bits hold it, and what carries into
 // the next column fits in 64 bits.
+#ifdef __SIZEOF_INT128__
+// Where the compiler has 128-bit products, the same columns in 64-bit digits: a quarter of the
+// products. A column then sums at most 91 products below 2^128: below 2^135, in 128 + 64 bits.
+template <int Capacity>
+void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+    __extension__ using Wide = unsigned __int128;
+    const int n = (x.size + 1) / 2;
+    uint64_t digit[(Capacity + 1) / 2];
+    for (int i = 0; i < n; ++i) {
+        const uint64_t high = 2 * i + 1 < x.size ? x.limb[2 * i + 1] : 0;
+        digit[i] = x.limb[2 * i] | (high << 32);
+    }
+    Wide carry = 0;
+    out.size = 2 * x.size;  // the square has at most this many limbs
+    for (int k = 0; k < 2 * n; ++k) {
+        Wide low = 0;
+        uint64_t high = 0;
+        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
+            const Wide product = static_cast<Wide>(digit[i]) * digit[j];
+            low += product;
+            high += low < product;
+        }
+        high = (high << 1) | static_cast<uint64_t>(low >> 127);
+        low <<= 1;
+        if (k % 2 == 0 && k / 2 < n) {
+            const Wide diagonal = static_cast<Wide>(digit[k / 2]) * digit[k / 2];
+            low += diagonal;
+            high += low < diagonal;
+        }
+        low += carry;
+        high += low < carry;
+        const uint64_t column = static_cast<uint64_t>(low);
+        if (2 * k < out.size) out.limb[2 * k] = static_cast<Limb>(column);
+        if (2 * k + 1 < out.size) out.limb[2 * k + 1] = static_cast<Limb>(column >> 32);
+        carry = (low >> 64) | (static_cast<Wide>(high) << 64);
+    }
+    while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
+}
+#else
 template <int Capacity>
 void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
     const int n = x.size;
@@ -77,6 +116,7 @@ void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
     out.size = 2 * n - 1;
     if (carry != 0) out.limb[out.size++] = static_cast<Limb>(carry);
 }
+#endif
 
 // The largest power of five in a limb: 5^13 = 1220703125 < 2^32 < 5^14.
 inline constexpr int kFivesPerLimb = 13;
