@@ -8,8 +8,8 @@
 // INT_MAX fails with EOVERFLOW, and a text that does not fit leaves buf untouched.
 // scientific_exponent takes 0 < v < 1.
 //
-// fixed tries a fast path in 64/128-bit arithmetic (fixed_fast.h) that may decline, then the
-// exact big-number path (fixed_exact.h), which always answers.
+// fixed tries the fast path in 64/128-bit arithmetic (fast_fixed.h), which may decline, then the
+// exact path on big numbers (bignum.h), which always answers; both in native_formatter.cpp.
 #pragma once
 
 #include <cstddef>
