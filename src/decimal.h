@@ -57,9 +57,10 @@ inline void write_digits(uint64_t n, int count, char* out) noexcept {
         write_eight_digits(static_cast<uint32_t>(n % 100000000), end - 8);
         n /= 100000000;
     }
-    uint32_t rest = static_cast<uint32_t>(n % 100000000);
-    for (; end - out >= 2; end -= 2, rest /= 100) std::memcpy(end - 2, &kDigitPairs[2 * (rest % 100)], 2);
-    if (end != out) out[0] = static_cast<char>('0' + rest % 10);
+    if (end == out) return;
+    char eight[8];  // the last few digits as eight, of which the tail is wanted
+    write_eight_digits(static_cast<uint32_t>(n % 100000000), eight);
+    std::memcpy(out, eight + 8 - (end - out), static_cast<size_t>(end - out));
 }
 
 }  // namespace qefgcvt
