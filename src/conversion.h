@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "extended.h"
 #include "formatter.h"
+#include "extended.h"  // the binary exponent, for the exact range
 
 namespace qefgcvt {
 

@@ -17,8 +17,8 @@
 //       and returns -4939. With ndigit == 0 it writes nothing and returns floor(log10(v)).
 //       Used only where scaling by built powers of ten cannot reach the value.
 //
-// The platform formatter lives in platform_formatter.h, the native one in native_formatter.h;
-// the library uses the one that the build selects (QEFGCVT_FORMATTER) as `Formatter`.
+// The platform formatter lives in platform_formatter.h; the library uses the one that the
+// build selects as `Formatter`.
 #pragma once
 
 #include <cstddef>
