@@ -7,6 +7,7 @@
 // ndigit - 1 places: exponent_digits<F>(98.761L, 3, ...) gives "988" with decpt 2.
 #pragma once
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@
 
 #include "encoding.h"
 #include "formatter.h"
+#include "extended.h"  // the binary exponent, for the exact range
 
 namespace qefgcvt {
 
@@ -26,15 +28,63 @@ inline constexpr long double kTenth = 0.1;
 // The largest power of ten that the format holds: 10^4932 < LDBL_MAX = 1.18973...e4932.
 inline constexpr int kMaxDecimalExponent = 4932;
 
+// 10^0 .. 10^27, each exact in the format (5^27 < 2^64): the very values that repeated
+// multiplication by 10 builds in any rounding mode, at hand without its chain of products.
+inline constexpr int kMaxExactPowerOfTen = 27;
+inline constexpr std::array<long double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = [] {
+    std::array<long double, kMaxExactPowerOfTen + 1> powers{};
+    long double power = 1.0L;
+    for (long double& p : powers) {
+        p = power;
+        power *= 10.0L;
+    }
+    return powers;
+}();
+
+// 10^k built from 10^(k - 1): from the table while exact, by one more product beyond.
+inline long double next_power_of_ten(long double previous, int k) noexcept {
+    return k <= kMaxExactPowerOfTen ? kExactPowersOfTen[k] : previous * 10.0L;
+}
+
+// The result of the normalising loops below for 10^-27 < magnitude < 10^27, where every power
+// they build is exact, found from the binary exponent instead of by stepping: a first guess
+// floor(|e| * log10(2)) (77 / 256 just below log10(2)) is at most one step off. Declines
+// (returns false) outside that range.
+inline bool exact_range_exponent(long double magnitude, int* exponent, long double* power) noexcept {
+    // The loop below one stops by 10^27 exactly when this product, its own test, reaches 1.
+    if (!(magnitude * kExactPowersOfTen[kMaxExactPowerOfTen] >= 1.0L &&
+          magnitude < kExactPowersOfTen[kMaxExactPowerOfTen]))
+        return false;
+    const int binary = decode(magnitude).exponent + (kSignificandBits - 1);  // normal: as ilogb
+    int k = ((binary < 0 ? -binary : binary) * 77) >> 8;
+    if (magnitude < 1.0L) {
+        // The least k >= 1 with magnitude * 10^k >= 1 (rounded as the loop rounds it).
+        if (k < 1) k = 1;
+        while (k > 1 && !(magnitude * kExactPowersOfTen[k - 1] < 1.0L)) --k;
+        while (magnitude * kExactPowersOfTen[k] < 1.0L) ++k;
+        *exponent = -k;
+    } else {
+        // The greatest k >= 1 with 10^k <= magnitude, for magnitude >= 10.
+        if (k < 1) k = 1;
+        while (k > 1 && kExactPowersOfTen[k] > magnitude) --k;
+        while (kExactPowersOfTen[k + 1] <= magnitude) ++k;
+        *exponent = k;
+    }
+    *power = kExactPowersOfTen[k];
+    return true;
+}
+
 inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Whether even the shortest text at `precision` places, one integer digit, the radix and the
 // fraction digits, leaves no room for its terminator in `len` bytes. Lets a hopeless call fail
 // before the formatter runs, whatever the precision.
 inline bool cannot_fit(int precision, size_t len) noexcept {
-    uint64_t shortest = 1;
-    if (precision > 0) shortest += radix_length() + static_cast<uint64_t>(precision);
-    return shortest >= len;
+    if (precision <= 0) return len <= 1;
+    const uint64_t without_radix = 1 + static_cast<uint64_t>(precision);
+    // The radix is one character, so at most MB_LEN_MAX bytes: ample room needs no look-up.
+    if (without_radix + MB_LEN_MAX < len) return false;
+    return without_radix + radix_length() >= len;
 }
 
 inline int null_buffer() noexcept {
@@ -124,22 +174,28 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
         const long double magnitude = value < 0.0L ? -value : value;
         // Powers of ten built by repeated multiplication, bounded so that directed rounding,
         // which saturates at LDBL_MAX instead of overflowing, cannot keep the loops going.
-        if (magnitude < 1.0L) {
-            long double power = 1.0L;
+        long double power;
+        if ((magnitude < 1.0L || magnitude >= 10.0L) &&
+            exact_range_exponent(magnitude, &exponent, &power)) {
+            if (magnitude < 1.0L) value *= power;
+            else value /= power;
+        } else if (magnitude < 1.0L) {
+            power = 1.0L;
             bool below_one;
             do {
-                power *= 10.0L;
                 --exponent;
+                power = next_power_of_ten(power, -exponent);
                 below_one = magnitude * power < 1.0L;
             } while (below_one && exponent > -kMaxDecimalExponent);
             if (below_one) return tiny_digits<F>(value, ndigit, decpt, sign, buf, len);
             value *= power;
         } else if (magnitude >= 10.0L) {
-            long double power = 1.0L;
+            power = 1.0L;
             do {
-                power *= 10.0L;
                 ++exponent;
-            } while (power * 10.0L <= magnitude && exponent < kMaxDecimalExponent);
+                power = next_power_of_ten(power, exponent);
+            } while (next_power_of_ten(power, exponent + 1) <= magnitude &&
+                     exponent < kMaxDecimalExponent);
             value /= power;
         }
     }

@@ -30,11 +30,13 @@
 
 namespace qefgcvt {
 
-// Bytes of the locale's radix character: one for ".", two for U+066B, and so on.
-inline size_t radix_length() noexcept {
+// The locale's radix character, "." where the locale gives none.
+inline const char* radix_text() noexcept {
     const char* radix = nl_langinfo(RADIXCHAR);
-    size_t n = radix != nullptr ? std::strlen(radix) : 0;
-    return n != 0 ? n : 1;
+    return radix != nullptr && radix[0] != '\0' ? radix : ".";
 }
+
+// Bytes of the locale's radix character: one for ".", two for U+066B, and so on.
+inline size_t radix_length() noexcept { return std::strlen(radix_text()); }
 
 }  // namespace qefgcvt

@@ -1,6 +1,6 @@
 // The platform's C library as formatter: snprintf with "%.*Lf" and "%.*Le".
 //
-// PlatformFormatter::fixed(0.125L, 2, buf, 8) writes "0.13" (ties to even under the default
+// PlatformFormatter::fixed(0.125L, 2, buf, 8) writes "0.12" (ties to even under the default
 // mode) and returns 4. See formatter.h for the contract.
 #pragma once
 

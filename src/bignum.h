@@ -1,0 +1,260 @@
+// Exact big-number arithmetic for the slow path, in 32-bit limbs on the stack: no heap, the same
+// code and results on every target.
+//
+// BinaryFraction holds a fraction n / 2^s and hands out its decimal digits nine at a time:
+// BinaryFraction(1, 3) is 0.125, next_digits(10^9) gives 125000000 and leaves zero (Tail::kZero).
+// BigInteger holds m * 2^e and splits itself into base-10^9 chunks, least significant first:
+// BigInteger(1, 64).to_chunks(...) gives {709551616, 446744073, 18} for 18446744073709551616.
+#pragma once
+
+#include <cstdint>
+
+#include "extended.h"
+#include "rounding.h"
+
+namespace qefgcvt {
+
+using Limb = uint32_t;
+using WideLimb = uint64_t;
+inline constexpr int kLimbBits = 32;
+inline constexpr int kChunkDigits = 9;               // 10^9 < 2^32 < 10^10
+inline constexpr Limb kChunkBase = 1000000000;       // 10^kChunkDigits
+
+// The widest fraction: the unit of a denormal is 2^-16445.
+inline constexpr int kMaxFractionBits = -kMinExponent;
+inline constexpr int kMaxFractionLimbs = (kMaxFractionBits + kLimbBits - 1) / kLimbBits;  // 514
+// The widest integer: below 2^16384 (LDBL_MAX = (2^64 - 1) * 2^16320).
+inline constexpr int kMaxIntegerLimbs = 16384 / kLimbBits;  // 512
+// Its decimal digits: 16384 * log10(2) = 4932.07, so at most 4933, in ceil(4933 / 9) chunks.
+inline constexpr int kMaxIntegerChunks = (4933 + kChunkDigits - 1) / kChunkDigits;  // 549
+
+// A number of up to `Capacity` limbs, little endian.
+template <int Capacity>
+struct Limbs {
+    Limb limb[Capacity];
+    int size = 0;
+};
+
+// x *= factor.
+template <int Capacity>
+void multiply(Limbs<Capacity>& x, Limb factor) noexcept {
+    WideLimb carry = 0;
+    for (int i = 0; i < x.size; ++i) {
+        const WideLimb t = static_cast<WideLimb>(x.limb[i]) * factor + carry;
+        x.limb[i] = static_cast<Limb>(t);
+        carry = t >> kLimbBits;
+    }
+    if (carry != 0) x.limb[x.size++] = static_cast<Limb>(carry);
+}
+
+// out = x * x, column by column: each cross product a_i * a_j (i < j) once, doubled, plus the
+// square on the diagonal. A column sums at most 181 products below 2^64 (x has at most 181
+// limbs, 5^2475 * 5^13), so it stays below 2^74: 64 + 32 bits hold it, and what carries into
+// the next column fits in 64 bits.
+#ifdef __SIZEOF_INT128__
+// Where the compiler has 128-bit products, the same columns in 64-bit digits: a quarter of the
+// products. A column then sums at most 91 products below 2^128: below 2^135, in 128 + 64 bits.
+template <int Capacity>
+void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+    __extension__ using Wide = unsigned __int128;
+    const int n = (x.size + 1) / 2;
+    uint64_t digit[(Capacity + 1) / 2];
+    for (int i = 0; i < n; ++i) {
+        const uint64_t high = 2 * i + 1 < x.size ? x.limb[2 * i + 1] : 0;
+        digit[i] = x.limb[2 * i] | (high << 32);
+    }
+    Wide carry = 0;
+    out.size = 2 * x.size;  // the square has at most this many limbs
+    for (int k = 0; k < 2 * n; ++k) {
+        Wide low = 0;
+        uint64_t high = 0;
+        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
+            const Wide product = static_cast<Wide>(digit[i]) * digit[j];
+            low += product;
+            high += low < product;
+        }
+        high = (high << 1) | static_cast<uint64_t>(low >> 127);
+        low <<= 1;
+        if (k % 2 == 0 && k / 2 < n) {
+            const Wide diagonal = static_cast<Wide>(digit[k / 2]) * digit[k / 2];
+            low += diagonal;
+            high += low < diagonal;
+        }
+        low += carry;
+        high += low < carry;
+        const uint64_t column = static_cast<uint64_t>(low);
+        if (2 * k < out.size) out.limb[2 * k] = static_cast<Limb>(column);
+        if (2 * k + 1 < out.size) out.limb[2 * k + 1] = static_cast<Limb>(column >> 32);
+        carry = (low >> 64) | (static_cast<Wide>(high) << 64);
+    }
+    while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
+}
+#else
+template <int Capacity>
+void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+    const int n = x.size;
+    uint64_t carry = 0;
+    for (int k = 0; k < 2 * n - 1; ++k) {
+        uint64_t low = 0, high = 0;
+        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
+            const uint64_t product = static_cast<uint64_t>(x.limb[i]) * x.limb[j];
+            low += product;
+            high += low < product;
+        }
+        high = (high << 1) | (low >> 63);
+        low <<= 1;
+        if (k % 2 == 0) {
+            const uint64_t diagonal = static_cast<uint64_t>(x.limb[k / 2]) * x.limb[k / 2];
+            low += diagonal;
+            high += low < diagonal;
+        }
+        low += carry;
+        high += low < carry;
+        out.limb[k] = static_cast<Limb>(low);
+        carry = (low >> kLimbBits) | (high << kLimbBits);
+    }
+    out.size = 2 * n - 1;
+    if (carry != 0) out.limb[out.size++] = static_cast<Limb>(carry);
+}
+#endif
+
+// The largest power of five in a limb: 5^13 = 1220703125 < 2^32 < 5^14.
+inline constexpr int kFivesPerLimb = 13;
+inline constexpr Limb kFivePowerPerLimb = 1220703125;
+// Zero digits before the first nonzero one: at most 4950, for the smallest denormal 3.6e-4951.
+inline constexpr int kMaxZeroDigits = 4950;
+// 5^4950 times a 64-bit numerator: 4950 * log2(5) + 64 = 11558 bits, 362 limbs, and a limb to
+// spare for the partial products.
+inline constexpr int kMaxScaledLimbs = 4950 * 2322 / 1000 / kLimbBits + 4;  // 363
+
+// 5^exponent, by squaring powers of 5^13 from the top bit down, then the remaining fives.
+template <int Capacity>
+void power_of_five(int exponent, Limbs<Capacity>& out) noexcept {
+    Limbs<Capacity> scratch;
+    out.limb[0] = 1;
+    out.size = 1;
+    const int whole = exponent / kFivesPerLimb;
+    for (int bit = 31 - __builtin_clz(static_cast<unsigned>(whole) | 1); bit >= 0; --bit) {
+        square(out, scratch);
+        out = scratch;
+        if ((whole >> bit) & 1) multiply(out, kFivePowerPerLimb);
+    }
+    for (int i = whole * kFivesPerLimb; i < exponent; ++i) multiply(out, Limb{5});
+}
+
+class BinaryFraction {
+public:
+    // numerator / 2^bits * 10^zero_digits, which must lie below 1 (the first `zero_digits`
+    // digits of numerator / 2^bits are zeros), for numerator < 2^bits <= 2^kMaxFractionBits.
+    // Skipping the zeros at once is numerator * 5^zero_digits / 2^(bits - zero_digits). The
+    // binary point goes to a limb boundary: the numerator moves up by the bits the top limb
+    // lacks.
+    BinaryFraction(uint64_t numerator, int bits, int zero_digits = 0) noexcept {
+        Limbs<kMaxScaledLimbs> scaled;
+        if (zero_digits > 0) {
+            power_of_five(zero_digits, scaled);
+            Limbs<kMaxScaledLimbs> high = scaled;  // scaled * numerator, 32 bits at a time
+            multiply(scaled, static_cast<Limb>(numerator));
+            multiply(high, static_cast<Limb>(numerator >> 32));
+            WideLimb carry = 0;
+            for (int i = 0; i < high.size || carry != 0; ++i) {
+                if (i + 1 >= scaled.size) scaled.limb[scaled.size++] = 0;
+                const WideLimb t = WideLimb{scaled.limb[i + 1]} + (i < high.size ? high.limb[i] : 0) + carry;
+                scaled.limb[i + 1] = static_cast<Limb>(t);
+                carry = t >> kLimbBits;
+            }
+        } else {
+            scaled.limb[0] = static_cast<Limb>(numerator);
+            scaled.limb[1] = static_cast<Limb>(numerator >> 32);
+            scaled.size = 2;
+        }
+        bits -= zero_digits;
+        size_ = (bits + kLimbBits - 1) / kLimbBits;
+        const int shift = size_ * kLimbBits - bits;  // 0 .. 31
+        Limb below = 0;
+        for (int i = 0; i < size_; ++i) {
+            const Limb limb = i < scaled.size ? scaled.limb[i] : 0;
+            limbs_[i] = shift != 0 ? (limb << shift) | (below >> (kLimbBits - shift)) : limb;
+            below = limb;
+            if (limbs_[i] != 0) {
+                if (high_ == 0) low_ = i;
+                high_ = i + 1;
+            }
+        }
+    }
+
+    bool is_zero() const noexcept { return low_ >= high_; }
+
+    // Multiplies by `scale` (below 2^32) and takes out the integer part: the next digits.
+    Limb next_digits(Limb scale) noexcept {
+        WideLimb carry = 0;
+        for (int i = low_; i < high_; ++i) {
+            const WideLimb t = static_cast<WideLimb>(limbs_[i]) * scale + carry;
+            limbs_[i] = static_cast<Limb>(t);
+            carry = t >> kLimbBits;
+        }
+        while (low_ < high_ && limbs_[low_] == 0) ++low_;  // factors of two pile up below
+        if (high_ == size_) return static_cast<Limb>(carry);
+        if (carry != 0) limbs_[high_++] = static_cast<Limb>(carry);
+        return 0;
+    }
+
+    Tail tail() const noexcept {
+        if (is_zero()) return Tail::kZero;
+        if (high_ < size_) return Tail::kBelowHalf;
+        constexpr Limb kHalf = Limb{1} << (kLimbBits - 1);
+        const Limb top = limbs_[size_ - 1];
+        if (top != kHalf) return top > kHalf ? Tail::kAboveHalf : Tail::kBelowHalf;
+        return low_ < size_ - 1 ? Tail::kAboveHalf : Tail::kHalf;
+    }
+
+private:
+    Limb limbs_[kMaxFractionLimbs];  // little endian; only [low_, high_) may be nonzero
+    int size_;
+    int low_ = 0;
+    int high_ = 0;
+};
+
+class BigInteger {
+public:
+    // significand * 2^exponent, below 2^(32 * kMaxIntegerLimbs), exponent >= 0.
+    BigInteger(uint64_t significand, int exponent) noexcept {
+        const int whole = exponent / kLimbBits, shift = exponent % kLimbBits;
+        for (int i = 0; i < whole; ++i) limbs_[i] = 0;
+        const uint64_t low = significand << shift;
+        const uint64_t high = shift != 0 ? significand >> (64 - shift) : 0;
+        const Limb parts[3] = {static_cast<Limb>(low), static_cast<Limb>(low >> 32),
+                               static_cast<Limb>(high)};
+        size_ = whole;
+        for (const Limb part : parts)
+            if (size_ < kMaxIntegerLimbs) limbs_[size_++] = part;
+        trim();
+    }
+
+    // Base-10^9 chunks into chunks[0 ..), least significant first; returns their count (1 for
+    // zero). Consumes the number.
+    int to_chunks(Limb* chunks) noexcept {
+        int count = 0;
+        do {
+            WideLimb remainder = 0;
+            for (int i = size_; i-- > 0;) {
+                const WideLimb t = (remainder << kLimbBits) | limbs_[i];
+                limbs_[i] = static_cast<Limb>(t / kChunkBase);
+                remainder = t % kChunkBase;
+            }
+            chunks[count++] = static_cast<Limb>(remainder);
+            trim();
+        } while (size_ != 0);
+        return count;
+    }
+
+private:
+    void trim() noexcept {
+        while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
+    }
+
+    Limb limbs_[kMaxIntegerLimbs];
+    int size_;
+};
+
+}  // namespace qefgcvt

@@ -1,0 +1,299 @@
+// The native formatter against the platform formatter: random values of every class, precisions
+// and digit counts from extreme to typical, buffers at the fit boundary, all four rounding modes
+// and three locales. Both whole conversions must agree (status, digits, decpt, sign), and so must
+// the formatter seam itself (text and returned length).
+//
+// QEFGCVT_DIFFERENTIAL_CASES sets the number of cases (default 10^6), QEFGCVT_DIFFERENTIAL_THREADS
+// the threads they are shared among (default 4), QEFGCVT_DIFFERENTIAL_HEAVY the heavy cases per
+// million (default 50000: whole-range magnitudes, subnormals, thousands of places) and
+// QEFGCVT_DIFFERENTIAL_SEED a different sequence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "conversion.h"
+#include "native_formatter.h"
+#include "platform_formatter.h"
+#include "support.h"
+
+namespace {
+
+using namespace qtest;
+using qefgcvt::NativeFormatter;
+using qefgcvt::PlatformFormatter;
+
+// Room for any text the cases ask for: 4933 integer digits and up to 6000 places.
+constexpr size_t kLargeLen = 12000;
+constexpr int kMaxSeamPrecision = 6000;
+
+long double power_of_ten(int k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", k);
+    return std::strtold(text, nullptr);  // correctly rounded
+}
+
+// The edges: zero, the extremes, infinities, NaNs and every malformed encoding.
+constexpr struct {
+    uint16_t sign_exponent;
+    uint64_t significand;
+} kEdges[] = {
+    {0, 0},                    // zero
+    {0, 1},                    // the smallest denormal
+    {1, uint64_t{1} << 63},    // the smallest normal
+    {0, uint64_t{1} << 63},    // pseudo-denormals
+    {0, (uint64_t{1} << 63) | 0x2517},
+    {0x7FFF, uint64_t{1} << 63},         // infinity
+    {0x7FFF, uint64_t{3} << 62},         // quiet and signalling NaNs
+    {0x7FFF, (uint64_t{1} << 63) | 1},
+    {0x7FFF, 0},                         // pseudo-infinity
+    {0x7FFF, uint64_t{1} << 62},         // pseudo-NaN
+    {0x3FFF, uint64_t{1} << 62},         // unnormals
+    {0x4000, 0},
+    {0x3FFF, UINT64_MAX},                // 1.99999...
+    {0x7FFE, UINT64_MAX},                // the largest value (heavy for the platform)
+};
+
+long double near(long double v, std::mt19937_64& rng) {
+    for (uint64_t steps = rng() % 4; steps-- > 0;)
+        v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
+    return v;
+}
+
+// A value from one of the classes, either sign. Heavy cases reach the whole range, subnormals
+// included; light ones keep to what both sides convert in a microsecond or two: magnitudes
+// within 2^+-130, ties, the edges.
+long double random_value(std::mt19937_64& rng, bool heavy) {
+    const uint64_t pick = rng() % 100;
+    const int bottom_field = heavy ? 0 : 16383 - 130;
+    const int top_field = heavy ? 0x7FFF : 16383 + 130;
+    const int bottom_power = heavy ? -4951 : -39;
+    const int top_power = heavy ? 4932 : 39;
+    long double v;
+    if (pick < 15) {  // any bits at all, every encoding class among them
+        v = from_bits(static_cast<uint16_t>(bottom_field + rng() % (top_field - bottom_field + 1)),
+                      rng());
+    } else if (pick < 45) {  // typical magnitudes, 1e-20 .. 1e20
+        v = random_finite(rng, 16383 - 67, 16383 + 67);
+    } else if (pick < 55) {  // anywhere in the range, subnormals included
+        v = random_finite(rng, bottom_field, top_field - 1);
+    } else if (pick < 65) {  // near a power of ten
+        v = near(power_of_ten(bottom_power + static_cast<int>(rng() % (top_power - bottom_power + 1))),
+                 rng);
+    } else if (pick < 72) {  // integers
+        v = static_cast<long double>(rng() >> (rng() % 64)) * (heavy ? 0x1p200L : 1.0L);
+    } else if (pick < 85) {  // ties and near-ties: an odd multiple of 2^-(p + 1) at p places
+        const int places = static_cast<int>(rng() % 40);
+        v = std::ldexp(static_cast<long double>((rng() >> (rng() % 64)) | 1), -(places + 1));
+        if (rng() & 1) v = near(v, rng);
+    } else if (pick < 92 && heavy) {  // subnormals and pseudo-denormals
+        const uint64_t significand = rng() >> (rng() % 64);
+        v = from_bits(0, (rng() & 1) ? significand | (uint64_t{1} << 63) : significand >> 1);
+    } else {  // the edges; the largest value is heavy
+        const auto& e = kEdges[rng() % (std::size(kEdges) - (heavy ? 0 : 1))];
+        v = from_bits(e.sign_exponent, e.significand);
+    }
+    if (rng() & 1) v = -v;
+    return v;
+}
+
+// ndigit for qfcvt_r: mostly typical, with negative counts and the extremes; thousands of
+// places in heavy cases.
+int random_places(std::mt19937_64& rng, bool heavy) {
+    const uint64_t pick = rng() % 100;
+    if (heavy && pick < 50) return 1000 + static_cast<int>(rng() % 4000);
+    if (pick < 60) return static_cast<int>(rng() % 21);
+    if (pick < 75) return -static_cast<int>(rng() % 40) - 1;
+    if (pick < 92) return 21 + static_cast<int>(rng() % 100);
+    static constexpr int kExtremes[] = {INT_MIN, INT_MIN + 1, -5000, INT_MAX, INT_MAX - 1, 11000};
+    return kExtremes[rng() % (std::size(kExtremes) - (heavy ? 0 : 1))];
+}
+
+// ndigit for qecvt_r.
+int random_digits(std::mt19937_64& rng, bool heavy) {
+    const uint64_t pick = rng() % 100;
+    if (heavy && pick < 50) return 1000 + static_cast<int>(rng() % 4000);
+    if (pick < 75) return 1 + static_cast<int>(rng() % 21);
+    if (pick < 85) return static_cast<int>(rng() % 200);
+    if (pick < 92) return -static_cast<int>(rng() % 10);
+    static constexpr int kExtremes[] = {INT_MIN, INT_MAX, 0, 11000};
+    return kExtremes[rng() % (std::size(kExtremes) - (heavy ? 0 : 1))];
+}
+
+// One of the candidate buffer sizes, within 0 .. kLargeLen.
+size_t pick(std::mt19937_64& rng, const std::vector<long long>& lens) {
+    const long long len = lens[rng() % lens.size()];
+    return static_cast<size_t>(std::clamp(len, 0LL, static_cast<long long>(kLargeLen)));
+}
+
+std::string describe(long double v, int n, size_t len, const char* what) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &v, sizeof v);
+    uint16_t se;
+    uint64_t m;
+    std::memcpy(&m, bytes, 8);
+    std::memcpy(&se, bytes + 8, 2);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: bits %04x:%016llx (%La) n %d len %zu", what, se,
+                  static_cast<unsigned long long>(m), v, n, len);
+    return text;
+}
+
+class Shard {
+public:
+    Shard(uint64_t seed, long long heavy_per_million)
+        : rng_(seed), heavy_per_million_(heavy_per_million), text_(kLargeLen), other_(kLargeLen) {}
+
+    void run(long long cases) {
+        for (long long i = 0; i < cases; ++i) {
+            const bool heavy = static_cast<long long>(rng_() % 1000000) < heavy_per_million_;
+            const long double v = random_value(rng_, heavy);
+            check_fixed(v, affordable(v, random_places(rng_, heavy)));
+            check_exponent(v, affordable(v, random_digits(rng_, heavy)));
+            check_seam(v, heavy);
+        }
+    }
+    long long mismatches = 0;
+    std::vector<std::string> first_mismatches;
+
+private:
+    // The platform formatter spends seconds on an infinity or a NaN at a precision near INT_MAX
+    // (the conversions hand it over unchanged); such a case trims the count to 11000.
+    static int affordable(long double v, int ndigit) {
+        return std::isfinite(v) || ndigit < 11000 ? ndigit : 11000;
+    }
+
+    void mismatch(std::string what) {
+        if (++mismatches <= 10) first_mismatches.push_back(std::move(what));
+    }
+
+    void expect_same(const Result& native, const Result& platform, const std::string& what) {
+        if (native == platform) return;
+        std::ostringstream os;
+        os << what << " native " << native << " platform " << platform;
+        mismatch(os.str());
+    }
+
+    void check_fixed(long double v, int ndigit) {
+        const Result large = call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, kLargeLen);
+        std::vector<long long> lens = {static_cast<long long>(kLargeLen), 0, 1, 2};
+        if (large.status == 0 && std::isfinite(v)) {
+            // The formatter's text: the integer digits, then the radix and the places. With
+            // rounding to the left, the boundary is whether the zeros have room.
+            const long long n = ndigit >= 0 ? std::max(large.decpt, 1) +
+                                                  (ndigit > 0 ? qefgcvt::radix_length() + ndigit : 0)
+                                            : large.decpt;
+            lens.insert(lens.end(), {n - 1, n, n + 1, n + 2});
+        }
+        const size_t len = pick(rng_, lens);
+        const Result platform =
+            len == kLargeLen ? large : call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, len);
+        expect_same(call(qefgcvt::fixed_digits<NativeFormatter>, v, ndigit, len), platform,
+                    describe(v, ndigit, len, "qfcvt_r"));
+    }
+
+    void check_exponent(long double v, int ndigit) {
+        const long long r = static_cast<long long>(qefgcvt::radix_length());
+        const long long n = ndigit > 0 ? ndigit : 1;
+        const size_t len = pick(rng_, {static_cast<long long>(kLargeLen), 0, 1, 2, 3, n + r,
+                                       n + r + 1, n + r + 2, n + r + 3});
+        expect_same(call(qefgcvt::exponent_digits<NativeFormatter>, v, ndigit, len),
+                    call(qefgcvt::exponent_digits<PlatformFormatter>, v, ndigit, len),
+                    describe(v, ndigit, len, "qecvt_r"));
+    }
+
+    // The formatter calls themselves, on signed values too.
+    void check_seam(long double v, bool heavy) {
+        const int precision = heavy ? static_cast<int>(rng_() % kMaxSeamPrecision)
+                                    : static_cast<int>(rng_() % 130) - 2;
+        const int n = PlatformFormatter::fixed(v, precision, text_.data(), kLargeLen);
+        const size_t len = pick(rng_, {n, n + 1LL, static_cast<long long>(kLargeLen)});
+        const int native = NativeFormatter::fixed(v, precision, other_.data(), len);
+        if (native != n || (static_cast<size_t>(n) < len && std::strcmp(text_.data(), other_.data()) != 0))
+            mismatch(describe(v, precision, len, "fixed") + " native " + std::to_string(native) +
+                     " \"" + (static_cast<size_t>(native) < len ? other_.data() : "") +
+                     "\" platform " + std::to_string(n) + " \"" + text_.data() + "\"");
+
+        const long double magnitude = std::fabs(v);
+        if (!(magnitude > 0.0L && magnitude < 1.0L)) return;
+        const int ndigit = static_cast<int>(rng_() % 30);
+        const int expected = PlatformFormatter::scientific_exponent(magnitude, ndigit, text_.data(), kLargeLen);
+        const int got = NativeFormatter::scientific_exponent(magnitude, ndigit, other_.data(), kLargeLen);
+        if (got != expected || (ndigit > 0 && std::strcmp(text_.data(), other_.data()) != 0))
+            mismatch(describe(magnitude, ndigit, kLargeLen, "scientific_exponent") + " native " +
+                     std::to_string(got) + " " + (ndigit > 0 ? other_.data() : "") +
+                     " platform " + std::to_string(expected) + " " +
+                     (ndigit > 0 ? text_.data() : ""));
+    }
+
+    std::mt19937_64 rng_;
+    long long heavy_per_million_;
+    std::vector<char> text_, other_;
+};
+
+long long from_environment(const char* name, long long fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoll(text) : fallback;
+}
+
+// Every (locale, rounding mode) pair gets its share of the cases, each on its own thread pool
+// slot: the mode and the locale are per thread.
+TEST(Differential, NativeAndPlatformFormattersAgree) {
+    const long long cases = from_environment("QEFGCVT_DIFFERENTIAL_CASES", 1000000);
+    const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", 4);
+    // Whole-range magnitudes and thousands of places cost the platform up to 2 ms a text.
+    const long long heavy_per_million = from_environment("QEFGCVT_DIFFERENTIAL_HEAVY", 50000);
+    constexpr int kPairs = static_cast<int>(std::size(kLocales) * std::size(kRoundingModes));
+    constexpr int kSlicesPerPair = 8;  // finer than the threads, to share the work evenly
+    constexpr int kSlices = kPairs * kSlicesPerPair;
+
+    std::mutex lock;
+    int next_slice = 0;
+    long long mismatches = 0;
+    std::vector<std::string> reports;
+    bool locale_missing = false;
+    auto worker = [&] {
+        for (;;) {
+            int slice;
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (next_slice == kSlices) return;
+                slice = next_slice++;
+            }
+            const int pair = slice % kPairs;
+            const char* locale = kLocales[pair / std::size(kRoundingModes)];
+            const RoundingMode& mode = kRoundingModes[pair % std::size(kRoundingModes)];
+            ScopedLocale in_locale(locale);
+            ScopedRounding in_mode(mode.mode);
+            Shard shard(0x5EED0000u + static_cast<uint64_t>(slice) * 7919 +
+                            static_cast<uint64_t>(from_environment("QEFGCVT_DIFFERENTIAL_SEED", 0)),
+                        heavy_per_million);
+            if (in_locale.ok()) shard.run(cases / kSlices + (slice < cases % kSlices));
+            std::lock_guard<std::mutex> guard(lock);
+            locale_missing |= !in_locale.ok();
+            mismatches += shard.mismatches;
+            for (const std::string& r : shard.first_mismatches)
+                reports.push_back(std::string(locale) + ", " + mode.name + ": " + r);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (long long t = 0; t < (threads > 0 ? threads : 1); ++t) pool.emplace_back(worker);
+    for (std::thread& t : pool) t.join();
+
+    EXPECT_FALSE(locale_missing) << "a test locale is not installed";
+    for (size_t i = 0; i < reports.size() && i < 20; ++i) ADD_FAILURE() << reports[i];
+    EXPECT_EQ(mismatches, 0) << "of " << cases << " cases";
+    std::printf("%lld cases, %lld mismatches\n", cases, mismatches);
+}
+
+}  // namespace

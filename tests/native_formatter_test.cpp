@@ -1,0 +1,102 @@
+// The native formatter on its own: bounded work for texts that cannot fit, and the worst cases
+// on a small thread stack.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "native_formatter.h"
+#include "platform_formatter.h"
+#include "support.h"
+
+namespace {
+
+using qefgcvt::NativeFormatter;
+
+TEST(NativeFormatter, TextThatCannotFitIsMeasuredWithoutBeingBuilt) {
+    char buf[32];
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(NativeFormatter::fixed(1.0L, INT_MAX - 2, buf, sizeof buf), INT_MAX);
+    EXPECT_EQ(NativeFormatter::fixed(LDBL_MAX, INT_MAX - 4934, buf, sizeof buf), INT_MAX);
+    EXPECT_EQ(NativeFormatter::fixed(LDBL_TRUE_MIN, 100000, buf, sizeof buf), 100002);
+    EXPECT_EQ(NativeFormatter::fixed(99.999L, 2, buf, 6), 6);  // "100.00": the carry counts
+    EXPECT_EQ(buf[0], 'x');  // nothing written
+    errno = 0;
+    EXPECT_EQ(NativeFormatter::fixed(1.0L, INT_MAX, buf, sizeof buf), -1);
+    EXPECT_EQ(errno, EOVERFLOW);
+}
+
+// Cases that once went wrong or sit on a seam of the algorithm, against the platform's text in
+// every rounding mode.
+TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
+    struct Row {
+        long double value;
+        int precision;
+    };
+    const Row rows[] = {
+        {qtest::from_bits(0, 0x8000000000002517), 4960},  // pseudo-denormal: 0x2517 * 2^-16445
+        {qtest::from_bits(0, 0x8000000000000000), 4940},  // pseudo-denormal: the smallest normal
+        {-0xd.d4696deb40e2p+36L, 33},   // 12 integer digits from a 40-bit integer part
+        {9.918549617L, 11},             // one integer digit from four bits
+        {99.999L, 2},                   // carry through the point: 100.00
+        {9.5L, 0},                      // a tie at the last integer digit
+        {0.125L, 2},                    // a tie in the fraction
+        {0x1p64L, 3},                   // the smallest integer beyond 64 bits
+        {0x1p-64L, 19},                 // the deepest fraction the fast path reaches
+        {0x1p-200L, 19},                // below bit 128 of the fast path's product
+        {1e-4900L, 5000},               // zeros skipped at once
+        {LDBL_TRUE_MIN, 20},            // all zeros, or one unit up
+    };
+    std::vector<char> native(20000), platform(20000);
+    for (const qtest::RoundingMode& m : qtest::kRoundingModes) {
+        qtest::ScopedRounding mode(m.mode);
+        for (const Row& row : rows) {
+            const int n = NativeFormatter::fixed(row.value, row.precision, native.data(), native.size());
+            EXPECT_EQ(n, qefgcvt::PlatformFormatter::fixed(row.value, row.precision, platform.data(),
+                                                           platform.size()));
+            EXPECT_STREQ(native.data(), platform.data())
+                << std::hexfloat << row.value << " at " << row.precision << ", " << m.name;
+        }
+    }
+}
+
+// The longest texts, each on a thread with a 64 KiB stack, against the platform's text.
+struct WorstCase {
+    long double value;
+    int precision;
+    std::vector<char> text = std::vector<char>(20000);
+    int length = 0;
+};
+
+void* format_worst_case(void* arg) {
+    auto* c = static_cast<WorstCase*>(arg);
+    c->length = NativeFormatter::fixed(c->value, c->precision, c->text.data(), c->text.size());
+    return nullptr;
+}
+
+TEST(NativeFormatter, WorstCasesRunOnA64KiBStack) {
+    for (WorstCase c : {WorstCase{LDBL_MAX, 5000}, WorstCase{LDBL_TRUE_MIN, 11000},
+                        WorstCase{-LDBL_MIN, 16500}, WorstCase{std::nextafterl(1.0L, 0.0L), 16500}}) {
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        ASSERT_EQ(pthread_attr_setstacksize(&attr, 64 * 1024), 0);
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(&thread, &attr, format_worst_case, &c), 0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attr);
+
+        std::vector<char> expected(c.text.size());
+        const int n = qefgcvt::PlatformFormatter::fixed(c.value, c.precision, expected.data(),
+                                                        expected.size());
+        EXPECT_EQ(c.length, n);
+        EXPECT_EQ(std::string(c.text.data()), std::string(expected.data()));
+    }
+}
+
+}  // namespace
