@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "direct_fixed.h"
 #include "encoding.h"
 #include "formatter.h"
 #include "extended.h"  // the binary exponent, for the exact range
@@ -74,6 +75,11 @@ inline bool exact_range_exponent(long double magnitude, int* exponent, long doub
     return true;
 }
 
+// Formatters whose text the fixed conversion may skip, taking the digits straight from the
+// arithmetic that makes the text (direct_fixed.h): those that say so with kDirectDigits.
+template <class F>
+inline constexpr bool kTakesDirectDigits = requires { requires F::kDirectDigits; };
+
 inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Whether even the shortest text at `precision` places, one integer digit, the radix and the
@@ -97,9 +103,15 @@ int fixed_digits(long double value, int ndigit, int* decpt, int* sign, char* buf
                  size_t len) noexcept {
     if (buf == nullptr) return null_buffer();
 
+    value = canonical_encoding(value);  // formatters see only what the x87 itself produces
+    if constexpr (kTakesDirectDigits<F>) {
+        const int status = direct_fixed_digits(value, ndigit, decpt, sign, buf, len);
+        if (status != kDeclined) return status;
+    }
+    // ---- the general path: format the magnitude, then rewrite its text in place ----
+
     int left = 0;  // places rounded off to the left of the point
     int precision = ndigit;
-    value = canonical_encoding(value);  // formatters see only what the x87 itself produces
     if (std::isinf(value) || std::isnan(value)) {
         *sign = 0;
     } else {
