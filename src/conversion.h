@@ -88,8 +88,7 @@ inline bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 inline bool cannot_fit(int precision, size_t len) noexcept {
     if (precision <= 0) return len <= 1;
     const uint64_t without_radix = 1 + static_cast<uint64_t>(precision);
-    // The radix is one character, so at most MB_LEN_MAX bytes: ample room needs no look-up.
-    if (without_radix + MB_LEN_MAX < len) return false;
+    if (fits_any_radix(without_radix, true, len)) return false;
     return without_radix + radix_length() >= len;
 }
 

@@ -8,13 +8,13 @@
 // buffer so tight that the radix's length could decide whether the text fits.
 #pragma once
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 
 #include "decimal.h"
 #include "extended.h"
 #include "fast_fixed.h"
+#include "formatter.h"
 #include "rounding.h"
 
 namespace qefgcvt {
@@ -33,8 +33,8 @@ inline int direct_fixed_digits(long double value, int ndigit, int* decpt, int* s
 
     const int integer_digits = decimal_length(d.integer);
     const uint64_t without_radix = static_cast<uint64_t>(integer_digits) + static_cast<uint64_t>(ndigit);
-    // The text is those digits and, with places, one radix character of at most MB_LEN_MAX bytes.
-    if (without_radix + (ndigit > 0 ? MB_LEN_MAX : 0) >= len) return kDeclined;
+    // The text is those digits and, with places, the radix.
+    if (!fits_any_radix(without_radix, ndigit > 0, len)) return kDeclined;
 
     const bool zero = x.significand == 0;
     *sign = x.negative && !zero;  // negative zero converts as zero

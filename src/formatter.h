@@ -24,7 +24,9 @@
 // build selects as `Formatter`.
 #pragma once
 
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <langinfo.h>
 
@@ -38,5 +40,12 @@ inline const char* radix_text() noexcept {
 
 // Bytes of the locale's radix character: one for ".", two for U+066B, and so on.
 inline size_t radix_length() noexcept { return std::strlen(radix_text()); }
+
+// Whether `digits` digits and, with_radix, the radix character fit with a terminator in len
+// bytes whatever the locale, since a character takes at most MB_LEN_MAX bytes: where this holds
+// the radix need not be looked up.
+inline bool fits_any_radix(uint64_t digits, bool with_radix, size_t len) noexcept {
+    return digits + (with_radix ? MB_LEN_MAX : 0) < len;
+}
 
 }  // namespace qefgcvt
