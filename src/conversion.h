@@ -15,10 +15,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "direct_fixed.h"
+#include "direct_digits.h"
 #include "encoding.h"
 #include "formatter.h"
 #include "extended.h"  // the binary exponent, for the exact range
+#include "rounding.h"  // the x87 precision, for the table of exact powers
 
 namespace qefgcvt {
 
@@ -29,8 +30,9 @@ inline constexpr long double kTenth = 0.1;
 // The largest power of ten that the format holds: 10^4932 < LDBL_MAX = 1.18973...e4932.
 inline constexpr int kMaxDecimalExponent = 4932;
 
-// 10^0 .. 10^27, each exact in the format (5^27 < 2^64): the very values that repeated
-// multiplication by 10 builds in any rounding mode, at hand without its chain of products.
+// 10^0 .. 10^27, each exact in the format (5^27 < 2^63): the very values that repeated
+// multiplication by 10 builds in any rounding mode, at hand without its chain of products, as
+// long as arithmetic keeps all 64 bits (a caller may narrow it to 53 or 24).
 inline constexpr int kMaxExactPowerOfTen = 27;
 inline constexpr std::array<long double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = [] {
     std::array<long double, kMaxExactPowerOfTen + 1> powers{};
@@ -42,15 +44,15 @@ inline constexpr std::array<long double, kMaxExactPowerOfTen + 1> kExactPowersOf
     return powers;
 }();
 
-// 10^k built from 10^(k - 1): from the table while exact, by one more product beyond.
-inline long double next_power_of_ten(long double previous, int k) noexcept {
-    return k <= kMaxExactPowerOfTen ? kExactPowersOfTen[k] : previous * 10.0L;
+// 10^k built from 10^(k - 1): from the table while it holds, by one more product beyond.
+inline long double next_power_of_ten(long double previous, int k, bool full_precision) noexcept {
+    return full_precision && k <= kMaxExactPowerOfTen ? kExactPowersOfTen[k] : previous * 10.0L;
 }
 
-// The result of the normalising loops below for 10^-27 < magnitude < 10^27, where every power
-// they build is exact, found from the binary exponent instead of by stepping: a first guess
-// floor(|e| * log10(2)) (77 / 256 just below log10(2)) is at most one step off. Declines
-// (returns false) outside that range.
+// The result of the normalising loops below for 10^-27 < magnitude < 10^27, where in full
+// precision every power they build is exact, found from the binary exponent instead of by
+// stepping: a first guess floor(|e| * log10(2)) (77 / 256 just below log10(2)) is at most one
+// step off. Declines (returns false) outside that range.
 inline bool exact_range_exponent(long double magnitude, int* exponent, long double* power) noexcept {
     // The loop below one stops by 10^27 exactly when this product, its own test, reaches 1.
     if (!(magnitude * kExactPowersOfTen[kMaxExactPowerOfTen] >= 1.0L &&
@@ -75,8 +77,8 @@ inline bool exact_range_exponent(long double magnitude, int* exponent, long doub
     return true;
 }
 
-// Formatters whose text the fixed conversion may skip, taking the digits straight from the
-// arithmetic that makes the text (direct_fixed.h): those that say so with kDirectDigits.
+// Formatters whose text the conversions may skip, taking the digits straight from the
+// arithmetic that makes the text (direct_digits.h): those that say so with kDirectDigits.
 template <class F>
 inline constexpr bool kTakesDirectDigits = requires { requires F::kDirectDigits; };
 
@@ -180,13 +182,20 @@ int tiny_digits(long double value, int ndigit, int* decpt, int* sign, char* buf,
 template <class F>
 int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* buf,
                     size_t len) noexcept {
+    if constexpr (kTakesDirectDigits<F>) {
+        const int status = direct_exponent_digits(value, ndigit, decpt, sign, buf, len);
+        if (status != kDeclined) return status;
+    }
+    // ---- the general path: normalise by built powers of ten, then the fixed conversion ----
+
     int exponent = 0;
     if (!std::isnan(value) && !std::isinf(value) && value != 0.0L) {
         const long double magnitude = value < 0.0L ? -value : value;
+        const bool full_precision = full_precision_of(x87_control_word());
         // Powers of ten built by repeated multiplication, bounded so that directed rounding,
         // which saturates at LDBL_MAX instead of overflowing, cannot keep the loops going.
         long double power;
-        if ((magnitude < 1.0L || magnitude >= 10.0L) &&
+        if ((magnitude < 1.0L || magnitude >= 10.0L) && full_precision &&
             exact_range_exponent(magnitude, &exponent, &power)) {
             if (magnitude < 1.0L) value *= power;
             else value /= power;
@@ -195,7 +204,7 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
             bool below_one;
             do {
                 --exponent;
-                power = next_power_of_ten(power, -exponent);
+                power = next_power_of_ten(power, -exponent, full_precision);
                 below_one = magnitude * power < 1.0L;
             } while (below_one && exponent > -kMaxDecimalExponent);
             if (below_one) return tiny_digits<F>(value, ndigit, decpt, sign, buf, len);
@@ -204,8 +213,8 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
             power = 1.0L;
             do {
                 ++exponent;
-                power = next_power_of_ten(power, exponent);
-            } while (next_power_of_ten(power, exponent + 1) <= magnitude &&
+                power = next_power_of_ten(power, exponent, full_precision);
+            } while (next_power_of_ten(power, exponent + 1, full_precision) <= magnitude &&
                      exponent < kMaxDecimalExponent);
             value /= power;
         }

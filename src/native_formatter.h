@@ -17,7 +17,7 @@
 namespace qefgcvt {
 
 struct NativeFormatter {
-    // Its fast path's digits serve the fixed conversion directly (direct_fixed.h).
+    // Its fast path's digits serve the conversions directly (direct_digits.h).
     static constexpr bool kDirectDigits = true;
     static int fixed(long double v, int precision, char* buf, size_t len) noexcept;
     static int scientific_exponent(long double v, int ndigit, char* buf, size_t len) noexcept;

@@ -13,7 +13,7 @@ struct Uint128 {
     uint64_t low;
 };
 
-inline Uint128 multiply(uint64_t a, uint64_t b) noexcept {
+inline constexpr Uint128 multiply(uint64_t a, uint64_t b) noexcept {
 #ifdef __SIZEOF_INT128__
     __extension__ using Wide = unsigned __int128;  // a GCC extension, hence the marker
     const Wide product = static_cast<Wide>(a) * b;

@@ -37,12 +37,6 @@ using qefgcvt::PlatformFormatter;
 constexpr size_t kLargeLen = 12000;
 constexpr int kMaxSeamPrecision = 6000;
 
-long double power_of_ten(int k) {
-    char text[16];
-    std::snprintf(text, sizeof text, "1e%d", k);
-    return std::strtold(text, nullptr);  // correctly rounded
-}
-
 // The edges: zero, the extremes, infinities, NaNs and every malformed encoding.
 constexpr struct {
     uint16_t sign_exponent;
@@ -64,12 +58,6 @@ constexpr struct {
     {0x7FFE, UINT64_MAX},                // the largest value (heavy for the platform)
 };
 
-long double near(long double v, std::mt19937_64& rng) {
-    for (uint64_t steps = rng() % 4; steps-- > 0;)
-        v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
-    return v;
-}
-
 // A value from one of the classes, either sign. Heavy cases reach the whole range, subnormals
 // included; light ones keep to what both sides convert in a microsecond or two: magnitudes
 // within 2^+-130, ties, the edges.
@@ -83,8 +71,10 @@ long double random_value(std::mt19937_64& rng, bool heavy) {
     if (pick < 15) {  // any bits at all, every encoding class among them
         v = from_bits(static_cast<uint16_t>(bottom_field + rng() % (top_field - bottom_field + 1)),
                       rng());
-    } else if (pick < 45) {  // typical magnitudes, 1e-20 .. 1e20
+    } else if (pick < 35) {  // typical magnitudes, 1e-20 .. 1e20
         v = random_finite(rng, 16383 - 67, 16383 + 67);
+    } else if (pick < 45) {  // the same, with ties and near-ties for the bits beyond 64
+        v = with_tie_bits(random_finite(rng, 16383 - 67, 16383 + 67), rng);
     } else if (pick < 55) {  // anywhere in the range, subnormals included
         v = random_finite(rng, bottom_field, top_field - 1);
     } else if (pick < 65) {  // near a power of ten

@@ -1,18 +1,23 @@
 // exponent_digits against the plain normalisation it must reproduce: powers of ten built by
 // repeated multiplication in the caller's mode, one multiplication or division, then the fixed
-// conversion with ndigit - 1 places. Any shortcut to the same power must agree to the bit.
+// conversion with ndigit - 1 places. Any shortcut to the same result must agree to the bit: the
+// table of exact powers on the x87, and the integer scaling behind the native formatter's direct
+// digits.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "conversion.h"
+#include "native_formatter.h"
 #include "platform_formatter.h"
 #include "support.h"
 
 namespace {
 
 using namespace qtest;
+using qefgcvt::NativeFormatter;
 using qefgcvt::PlatformFormatter;
 
 // Returns false where no built power reaches the value (the tiny magnitudes).
@@ -43,24 +48,103 @@ bool plain_exponent_digits(long double value, int ndigit, Result& r) {
     return true;
 }
 
-TEST(Normalisation, MatchesThePlainLoopInEveryMode) {
-    std::mt19937_64 rng(27);
-    for (int i = 0; i < 200000; ++i) {
-        const RoundingMode& m = kRoundingModes[i % 4];
-        ScopedRounding mode(m.mode);
-        // Mostly around the exactly representable powers (10^+-27 is 2^+-90), the rest anywhere.
-        const long double v = i % 8 == 0 ? random_finite(rng, 1, 0x7FFE)
-                                         : random_finite(rng, 16383 - 110, 16383 + 110);
-        const int ndigit = 1 + static_cast<int>(rng() % 20);
+constexpr struct {
+    const char* name;
+    Convert convert;
+} kNormalisations[] = {
+    {"platform", qefgcvt::exponent_digits<PlatformFormatter>},
+    {"native", qefgcvt::exponent_digits<NativeFormatter>},
+};
+
+// Mostly where the shortcuts work (10^+-27 is 2^+-90): right by the powers of ten, whose loop
+// tests round either way, and with tie bits for the scaled value's rounding; the rest anywhere.
+long double normalisation_case(std::mt19937_64& rng) {
+    switch (rng() % 4) {
+        case 0: return random_finite(rng, 1, 0x7FFE);
+        case 1: {
+            const long double v = near(power_of_ten(static_cast<int>(rng() % 61) - 30), rng);
+            return (rng() & 1) ? -v : v;
+        }
+        case 2: return with_tie_bits(random_finite(rng, 16383 - 110, 16383 + 110), rng);
+        default: return random_finite(rng, 16383 - 110, 16383 + 110);
+    }
+}
+
+void expect_plain_normalisation(std::mt19937_64& rng, int cases, const char* mode) {
+    for (int i = 0; i < cases; ++i) {
+        const long double v = normalisation_case(rng);
+        const int ndigit = 1 + static_cast<int>(rng() % 21);
         Result expected;
         if (!plain_exponent_digits(v, ndigit, expected)) continue;
-        char buf[64];
-        Result r;
-        r.status = qefgcvt::exponent_digits<PlatformFormatter>(v, ndigit, &r.decpt, &r.sign, buf,
-                                                               sizeof buf);
-        r.digits = buf;
-        ASSERT_EQ(r, expected) << std::scientific << static_cast<double>(v) << " with " << ndigit
-                               << ", " << m.name;
+        for (const auto& n : kNormalisations) {
+            char buf[64];
+            Result r;
+            r.status = n.convert(v, ndigit, &r.decpt, &r.sign, buf, sizeof buf);
+            r.digits = buf;
+            ASSERT_EQ(r, expected) << n.name << ": " << std::hexfloat << v << " with " << ndigit
+                                   << ", " << mode;
+        }
+    }
+}
+
+TEST(Normalisation, MatchesThePlainLoopInEveryMode) {
+    std::mt19937_64 rng(27);
+    for (const RoundingMode& m : kRoundingModes) {
+        ScopedRounding mode(m.mode);
+        expect_plain_normalisation(rng, 100000, m.name);
+    }
+}
+
+// The x87 precision field (bits 8 and 9 of the control word) set for this scope: 0 rounds
+// long double arithmetic to 24 bits, 2 to 53, 3 to all 64.
+class ScopedPrecision {
+public:
+    explicit ScopedPrecision(unsigned field) {
+        __asm__ volatile("fnstcw %0" : "=m"(saved_));
+        const unsigned short control = static_cast<unsigned short>((saved_ & ~0x300u) | field << 8);
+        __asm__ volatile("fldcw %0" : : "m"(control));
+    }
+    ~ScopedPrecision() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
+    ScopedPrecision(const ScopedPrecision&) = delete;
+    ScopedPrecision& operator=(const ScopedPrecision&) = delete;
+
+private:
+    unsigned short saved_;
+};
+
+// A caller that narrows long double arithmetic gets the normalisation that arithmetic makes.
+TEST(Normalisation, FollowsNarrowedPrecision) {
+    std::mt19937_64 rng(53);
+    for (const unsigned field : {0u, 2u}) {
+        for (const RoundingMode& m : kRoundingModes) {
+            ScopedRounding mode(m.mode);
+            ScopedPrecision precision(field);
+            expect_plain_normalisation(rng, 5000, m.name);
+        }
+    }
+}
+
+// The scaling's division by each exact power of ten: the quotient q and remainder r of
+// high * 2^64 + low over d must satisfy q * d + r = high * 2^64 + low with r < d, which defines
+// them. Random dividends, and those at the corners where the reciprocal's estimate is furthest
+// off.
+TEST(Normalisation, DivisionByThePowersOfTenIsExact) {
+    std::mt19937_64 rng(64);
+    for (const qefgcvt::ExactPowerOfTen& p : qefgcvt::kExactScales) {
+        const uint64_t d = p.value.significand;
+        for (int i = 0; i < 20000; ++i) {
+            uint64_t high = rng() % d, low = rng();
+            if (i < 6) {
+                high = i < 3 ? d - 1 : static_cast<uint64_t>(i - 3);
+                low = i % 3 == 0 ? UINT64_MAX : i % 3 == 1 ? 0 : d;
+            }
+            const auto q = qefgcvt::divide(high, low, d, p.reciprocal);
+            qefgcvt::Uint128 back = qefgcvt::multiply(q.quotient, d);
+            back.low += q.remainder;
+            back.high += back.low < q.remainder;
+            ASSERT_TRUE(back.high == high && back.low == low && q.remainder < d)
+                << std::hex << high << ":" << low << " over " << d;
+        }
     }
 }
 

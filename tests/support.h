@@ -6,8 +6,11 @@
 #include <locale.h>
 
 #include <cfenv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -108,6 +111,38 @@ inline long double random_finite(std::mt19937_64& rng, int min_exponent, int max
     uint64_t significand = rng();
     significand = e == 0 ? significand >> 1 : significand | (uint64_t{1} << 63);
     return from_bits(static_cast<uint16_t>(e | ((rng() & 1) << 15)), significand);
+}
+
+// 10^k, correctly rounded.
+inline long double power_of_ten(int k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "1e%d", k);
+    return std::strtold(text, nullptr);
+}
+
+// v or one of its neighbours up to three steps away.
+inline long double near(long double v, std::mt19937_64& rng) {
+    for (uint64_t steps = rng() % 4; steps-- > 0;)
+        v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
+    return v;
+}
+
+// A normal v with its low 1 to 63 significand bits made a tie pattern: 100...0, or one step
+// either side of it. Scaling v by a power of ten rounds a product or quotient whose bits beyond
+// the 64th can then be exactly half a unit or next to it.
+inline long double with_tie_bits(long double v, std::mt19937_64& rng) {
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &v, 10);
+    uint64_t significand;
+    std::memcpy(&significand, bytes, 8);
+    const int bits = 1 + static_cast<int>(rng() % 63);
+    const uint64_t half = uint64_t{1} << (bits - 1);
+    significand = (significand & ~((half << 1) - 1)) | half;
+    significand += static_cast<uint64_t>(static_cast<int>(rng() % 3) - 1);  // -1, 0 or +1
+    significand |= uint64_t{1} << 63;
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(&v, bytes, 10);
+    return v;
 }
 
 struct RoundingMode {
