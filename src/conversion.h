@@ -7,7 +7,6 @@
 // ndigit - 1 places: exponent_digits<F>(98.761L, 3, ...) gives "988" with decpt 2.
 #pragma once
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -15,67 +14,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "built_powers.h"
 #include "direct_digits.h"
 #include "encoding.h"
 #include "formatter.h"
-#include "extended.h"  // the binary exponent, for the exact range
-#include "rounding.h"  // the x87 precision, for the table of exact powers
+#include "rounding.h"
 
 namespace qefgcvt {
 
 // The double nearest 0.1 (0x3FB999999999999A), held in extended precision; rounding to the left
 // multiplies by it. It lies above 0.1, so 25 scales to 2.5000000000000001387... and rounds to 3.
 inline constexpr long double kTenth = 0.1;
-
-// The largest power of ten that the format holds: 10^4932 < LDBL_MAX = 1.18973...e4932.
-inline constexpr int kMaxDecimalExponent = 4932;
-
-// 10^0 .. 10^27, each exact in the format (5^27 < 2^63): the very values that repeated
-// multiplication by 10 builds in any rounding mode, at hand without its chain of products, as
-// long as arithmetic keeps all 64 bits (a caller may narrow it to 53 or 24).
-inline constexpr int kMaxExactPowerOfTen = 27;
-inline constexpr std::array<long double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = [] {
-    std::array<long double, kMaxExactPowerOfTen + 1> powers{};
-    long double power = 1.0L;
-    for (long double& p : powers) {
-        p = power;
-        power *= 10.0L;
-    }
-    return powers;
-}();
-
-// 10^k built from 10^(k - 1): from the table while it holds, by one more product beyond.
-inline long double next_power_of_ten(long double previous, int k, bool full_precision) noexcept {
-    return full_precision && k <= kMaxExactPowerOfTen ? kExactPowersOfTen[k] : previous * 10.0L;
-}
-
-// The result of the normalising loops below for 10^-27 < magnitude < 10^27, where in full
-// precision every power they build is exact, found from the binary exponent instead of by
-// stepping: a first guess floor(|e| * log10(2)) (77 / 256 just below log10(2)) is at most one
-// step off. Declines (returns false) outside that range.
-inline bool exact_range_exponent(long double magnitude, int* exponent, long double* power) noexcept {
-    // The loop below one stops by 10^27 exactly when this product, its own test, reaches 1.
-    if (!(magnitude * kExactPowersOfTen[kMaxExactPowerOfTen] >= 1.0L &&
-          magnitude < kExactPowersOfTen[kMaxExactPowerOfTen]))
-        return false;
-    const int binary = decode(magnitude).exponent + (kSignificandBits - 1);  // normal: as ilogb
-    int k = ((binary < 0 ? -binary : binary) * 77) >> 8;
-    if (magnitude < 1.0L) {
-        // The least k >= 1 with magnitude * 10^k >= 1 (rounded as the loop rounds it).
-        if (k < 1) k = 1;
-        while (k > 1 && !(magnitude * kExactPowersOfTen[k - 1] < 1.0L)) --k;
-        while (magnitude * kExactPowersOfTen[k] < 1.0L) ++k;
-        *exponent = -k;
-    } else {
-        // The greatest k >= 1 with 10^k <= magnitude, for magnitude >= 10.
-        if (k < 1) k = 1;
-        while (k > 1 && kExactPowersOfTen[k] > magnitude) --k;
-        while (kExactPowersOfTen[k + 1] <= magnitude) ++k;
-        *exponent = k;
-    }
-    *power = kExactPowersOfTen[k];
-    return true;
-}
 
 // Formatters whose text the conversions may skip, taking the digits straight from the
 // arithmetic that makes the text (direct_digits.h): those that say so with kDirectDigits.
@@ -191,32 +140,42 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
     int exponent = 0;
     if (!std::isnan(value) && !std::isinf(value) && value != 0.0L) {
         const long double magnitude = value < 0.0L ? -value : value;
-        const bool full_precision = full_precision_of(x87_control_word());
-        // Powers of ten built by repeated multiplication, bounded so that directed rounding,
-        // which saturates at LDBL_MAX instead of overflowing, cannot keep the loops going.
-        long double power;
+        const unsigned control = x87_control_word();
+        const bool full_precision = full_precision_of(control);
+        // Powers of ten built by repeated multiplication (built_powers.h), bounded so that
+        // directed rounding, which saturates at LDBL_MAX instead of overflowing, cannot keep the
+        // loops going.
+        int k = 0;
+        long double power = 1.0L;
         if ((magnitude < 1.0L || magnitude >= 10.0L) && full_precision &&
             exact_range_exponent(magnitude, &exponent, &power)) {
             if (magnitude < 1.0L) value *= power;
             else value /= power;
         } else if (magnitude < 1.0L) {
-            power = 1.0L;
+            // The least k >= 1 with magnitude * P_k >= 1.
+            if (full_precision) start_below_one(magnitude, rounding_mode_of(control), &k, &power);
             bool below_one;
             do {
-                --exponent;
-                power = next_power_of_ten(power, -exponent, full_precision);
+                ++k;
+                power = next_power_of_ten(power, k, full_precision);
                 below_one = magnitude * power < 1.0L;
-            } while (below_one && exponent > -kMaxDecimalExponent);
+            } while (below_one && k < kMaxDecimalExponent);
             if (below_one) return tiny_digits<F>(value, ndigit, decpt, sign, buf, len);
             value *= power;
+            exponent = -k;
         } else if (magnitude >= 10.0L) {
-            power = 1.0L;
-            do {
-                ++exponent;
-                power = next_power_of_ten(power, exponent, full_precision);
-            } while (next_power_of_ten(power, exponent + 1, full_precision) <= magnitude &&
-                     exponent < kMaxDecimalExponent);
+            // The greatest k <= 4932 with P_k <= magnitude.
+            k = 1;
+            power = 10.0L;
+            if (full_precision) start_from_ten(magnitude, rounding_mode_of(control), &k, &power);
+            while (k < kMaxDecimalExponent) {
+                const long double next = next_power_of_ten(power, k + 1, full_precision);
+                if (!(next <= magnitude)) break;
+                power = next;
+                ++k;
+            }
             value /= power;
+            exponent = k;
         }
     }
 

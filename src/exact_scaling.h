@@ -31,7 +31,7 @@ struct Normalised {
 // 2^89 < 10^27 = 2^89.7, so 10^0 .. 10^27 serve, all exact (5^27 < 2^63).
 inline constexpr int kMinScaledBinaryExponent = -88;
 inline constexpr int kMaxScaledBinaryExponent = 88;
-inline constexpr int kMaxExactScale = 27;
+inline constexpr int kMaxExactPowerOfTen = 27;
 
 inline constexpr bool less(Normalised a, Normalised b) noexcept {
     return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
@@ -58,10 +58,10 @@ constexpr uint64_t reciprocal_of(uint64_t d) {
     return quotient;
 }
 
-inline constexpr std::array<ExactPowerOfTen, kMaxExactScale + 1> kExactScales = [] {
-    std::array<ExactPowerOfTen, kMaxExactScale + 1> table{};
+inline constexpr std::array<ExactPowerOfTen, kMaxExactPowerOfTen + 1> kExactScales = [] {
+    std::array<ExactPowerOfTen, kMaxExactPowerOfTen + 1> table{};
     uint64_t five_power = 1;
-    for (int k = 0; k <= kMaxExactScale; ++k, five_power *= 5) {
+    for (int k = 0; k <= kMaxExactPowerOfTen; ++k, five_power *= 5) {
         const int shift = __builtin_clzll(five_power);
         table[k] = {{five_power << shift, k - shift}, reciprocal_of(five_power << shift)};
     }
@@ -129,13 +129,13 @@ struct Unrounded {
 };
 
 // The tail of bits beyond the last, given as a fraction of 2^64.
-inline Tail tail_of(uint64_t beyond) noexcept {
+inline constexpr Tail tail_of(uint64_t beyond) noexcept {
     constexpr uint64_t kHalf = uint64_t{1} << 63;
     if (beyond == 0) return Tail::kZero;
     return beyond < kHalf ? Tail::kBelowHalf : beyond == kHalf ? Tail::kHalf : Tail::kAboveHalf;
 }
 
-inline Normalised rounded(Unrounded u, Direction direction) noexcept {
+inline constexpr Normalised rounded(Unrounded u, Direction direction) noexcept {
     if (rounds_up(u.tail, direction, (u.significand & 1) != 0) && ++u.significand == 0)
         return {kIntegerBit, u.exponent + 1};
     return {u.significand, u.exponent};
@@ -189,7 +189,7 @@ inline bool scale_to_unit(Normalised m, int mode, bool negative, Scaled* out) no
     int k = floor_log10_of_power_of_two(-binary - 1);
     if (k < 1) k = 1;
     Unrounded product = times(m, kExactScales[k].value);
-    while (rounded(product, test).exponent < -63 && k < kMaxExactScale)  // below one
+    while (rounded(product, test).exponent < -63 && k < kMaxExactPowerOfTen)  // below one
         product = times(m, kExactScales[++k].value);
     *out = {rounded(product, direction), -k};
     return true;

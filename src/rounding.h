@@ -48,7 +48,7 @@ inline Direction direction_of(int mode, bool negative) noexcept {
 }
 
 // Whether the magnitude goes up by one unit of its last digit, which is odd or even.
-inline bool rounds_up(Tail tail, Direction direction, bool last_digit_odd) noexcept {
+inline constexpr bool rounds_up(Tail tail, Direction direction, bool last_digit_odd) noexcept {
     switch (direction) {
         case Direction::kNearestEven:
             return tail == Tail::kAboveHalf || (tail == Tail::kHalf && last_digit_odd);

@@ -56,18 +56,32 @@ constexpr struct {
     {"native", qefgcvt::exponent_digits<NativeFormatter>},
 };
 
-// Mostly where the shortcuts work (10^+-27 is 2^+-90): right by the powers of ten, whose loop
-// tests round either way, and with tie bits for the scaled value's rounding; the rest anywhere.
+// P_k as the loops build it in the current mode.
+long double built_power(int k) {
+    long double power = 1.0L;
+    while (k-- > 0) power *= 10.0L;
+    return power;
+}
+
+// Where the shortcuts work (10^+-27 is 2^+-90): right by the powers of ten, whose loop tests
+// round either way, and with tie bits for the scaled value's rounding. Elsewhere: right by a
+// built power or its reciprocal, often a checkpoint's, where the loops stop; and anywhere.
 long double normalisation_case(std::mt19937_64& rng) {
-    switch (rng() % 4) {
+    long double v;
+    switch (rng() % 5) {
         case 0: return random_finite(rng, 1, 0x7FFE);
-        case 1: {
-            const long double v = near(power_of_ten(static_cast<int>(rng() % 61) - 30), rng);
-            return (rng() & 1) ? -v : v;
-        }
+        case 1: v = near(power_of_ten(static_cast<int>(rng() % 61) - 30), rng); break;
         case 2: return with_tie_bits(random_finite(rng, 16383 - 110, 16383 + 110), rng);
+        case 3: {
+            const int k = (rng() & 1) ? 1 + static_cast<int>(rng() % 4932)
+                                      : 32 * static_cast<int>(rng() % 155) + 1 - static_cast<int>(rng() % 3);
+            v = built_power(k > 0 ? k : 1);
+            v = near((rng() & 1) ? v : 1.0L / v, rng);
+            break;
+        }
         default: return random_finite(rng, 16383 - 110, 16383 + 110);
     }
+    return (rng() & 1) ? -v : v;
 }
 
 void expect_plain_normalisation(std::mt19937_64& rng, int cases, const char* mode) {
@@ -92,6 +106,21 @@ TEST(Normalisation, MatchesThePlainLoopInEveryMode) {
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);
         expect_plain_normalisation(rng, 100000, m.name);
+    }
+}
+
+// The checkpoints that let the loops skip ahead are the x87's own chain of products, in every
+// mode.
+TEST(Normalisation, CheckpointsAreTheBuiltPowers) {
+    for (const RoundingMode& m : kRoundingModes) {
+        ScopedRounding mode(m.mode);
+        const qefgcvt::Checkpoints& chain = qefgcvt::checkpoint_chain(m.mode);
+        long double power = 1.0L;
+        for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; power *= 10.0L, ++k) {
+            if (k % qefgcvt::kCheckpointSpacing != 0) continue;
+            ASSERT_EQ(power, chain[k / qefgcvt::kCheckpointSpacing])
+                << "10^" << k << ", " << m.name;
+        }
     }
 }
 

@@ -1,0 +1,152 @@
+// The powers of ten that exponent notation's normalising loops build: P_0 = 1 and
+// P_k = P_(k - 1) * 10, each product rounded in the caller's mode, up to P_4932. The loops look
+// for the greatest k with P_k <= v (v >= 10) or the least k with v * P_k >= 1 (v < 1); what is
+// here lets them start next to that k instead of at P_0:
+// - for 10^-27 < v < 10^27 the k itself, since P_0 .. P_27 are exact (exact_range_exponent);
+// - elsewhere a checkpoint: P_k at every 32nd k, so that at most 31 products remain where the
+//   plain loops take up to 4932.
+// Both hold only while long double arithmetic keeps all 64 bits; a caller may narrow it.
+//
+// On positive values upward rounding goes away from zero and downward toward zero, as rounding
+// toward zero does, so three chains serve the four modes. Their errors add up: the checkpoint
+// for k = 64 is 0xc.2781f49ffcfa6d6p+209 to nearest, 0xc.2781f49ffcfa6e8p+209 upward and
+// 0xc.2781f49ffcfa6c5p+209 toward zero, where 10^64 rounds to 0xc.2781f49ffcfa6d5p+209.
+#pragma once
+
+#include <array>
+#include <cfenv>
+#include <cstdint>
+
+#include "exact_scaling.h"
+#include "extended.h"
+#include "rounding.h"
+#include "uint128.h"
+
+namespace qefgcvt {
+
+// The largest power of ten that the format holds: 10^4932 < LDBL_MAX = 1.18973...e4932.
+inline constexpr int kMaxDecimalExponent = 4932;
+
+// 10^0 .. 10^27 as long doubles, the very values that the loops build in any mode.
+inline constexpr std::array<long double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = [] {
+    std::array<long double, kMaxExactPowerOfTen + 1> powers{};
+    long double power = 1.0L;
+    for (long double& p : powers) {
+        p = power;
+        power *= 10.0L;  // exact
+    }
+    return powers;
+}();
+
+// P_k from P_(k - 1): from the table while it holds, by the loops' own product beyond.
+inline long double next_power_of_ten(long double previous, int k, bool full_precision) noexcept {
+    return full_precision && k <= kMaxExactPowerOfTen ? kExactPowersOfTen[k] : previous * 10.0L;
+}
+
+// The loops' result for 10^-27 < magnitude < 10^27 in full precision, found from the binary
+// exponent instead of by stepping: a first guess floor(|e| * log10(2)) (77 / 256 just below
+// log10(2)) is at most one step off. Declines (returns false) outside that range.
+inline bool exact_range_exponent(long double magnitude, int* exponent, long double* power) noexcept {
+    // The loop below one stops by 10^27 exactly when this product, its own test, reaches 1.
+    if (!(magnitude * kExactPowersOfTen[kMaxExactPowerOfTen] >= 1.0L &&
+          magnitude < kExactPowersOfTen[kMaxExactPowerOfTen]))
+        return false;
+    const int binary = decode(magnitude).exponent + (kSignificandBits - 1);  // normal: as ilogb
+    int k = ((binary < 0 ? -binary : binary) * 77) >> 8;
+    if (magnitude < 1.0L) {
+        // The least k >= 1 with magnitude * 10^k >= 1 (rounded as the loop rounds it).
+        if (k < 1) k = 1;
+        while (k > 1 && !(magnitude * kExactPowersOfTen[k - 1] < 1.0L)) --k;
+        while (magnitude * kExactPowersOfTen[k] < 1.0L) ++k;
+        *exponent = -k;
+    } else {
+        // The greatest k >= 1 with 10^k <= magnitude, for magnitude >= 10.
+        if (k < 1) k = 1;
+        while (k > 1 && kExactPowersOfTen[k] > magnitude) --k;
+        while (kExactPowersOfTen[k + 1] <= magnitude) ++k;
+        *exponent = k;
+    }
+    *power = kExactPowersOfTen[k];
+    return true;
+}
+
+// ---- checkpoints ----
+
+inline constexpr int kCheckpointSpacing = 32;  // at most 31 products after a checkpoint
+inline constexpr int kCheckpoints = kMaxDecimalExponent / kCheckpointSpacing + 1;  // to P_4928
+
+// p * 10 rounded in `direction`: the exact product has 67 or 68 bits (p >= 2^63 units).
+constexpr Normalised times_ten(Normalised p, Direction direction) {
+    const Uint128 product = multiply(p.significand, 10);
+    const int extra = 64 - __builtin_clzll(product.high);  // 3 or 4
+    return rounded({(product.high << (64 - extra)) | (product.low >> extra), p.exponent + extra,
+                    tail_of(product.low << (64 - extra))},
+                   direction);
+}
+
+// significand * 2^exponent, exactly, by products with powers of two (which round nothing).
+constexpr long double to_long_double(Normalised p) {
+    long double v = static_cast<long double>(p.significand);
+    long double scale = 2.0L;
+    for (int n = p.exponent; n != 0;) {  // the checkpoints' exponents are positive
+        if ((n & 1) != 0) v *= scale;
+        n >>= 1;
+        if (n != 0) scale *= scale;
+    }
+    return v;
+}
+
+using Checkpoints = std::array<long double, kCheckpoints>;
+
+// The chain for one direction, built in integer arithmetic as the x87 builds it.
+constexpr Checkpoints checkpoints_of(Direction direction) {
+    Checkpoints table{};
+    table[0] = 1.0L;
+    const ExactPowerOfTen& exact = kExactScales[kMaxExactPowerOfTen];
+    Normalised p = exact.value;
+    for (int k = kMaxExactPowerOfTen + 1; k <= kMaxDecimalExponent; ++k) {
+        p = times_ten(p, direction);
+        if (k % kCheckpointSpacing == 0) table[k / kCheckpointSpacing] = to_long_double(p);
+    }
+    return table;
+}
+
+inline constexpr std::array<Checkpoints, 3> kCheckpointChains = {
+    checkpoints_of(Direction::kNearestEven), checkpoints_of(Direction::kAwayFromZero),
+    checkpoints_of(Direction::kTowardZero)};
+
+// The chain that the loops build under `mode`, a rounding mode as fegetround() gives it.
+inline const Checkpoints& checkpoint_chain(int mode) noexcept {
+    return kCheckpointChains[mode == FE_TONEAREST ? 0 : mode == FE_UPWARD ? 1 : 2];
+}
+
+// The checkpoint index where a value 2^binary sits, give or take one.
+inline int checkpoint_guess(int binary) noexcept {
+    const int k = ((binary < 0 ? -binary : binary) * 1233) >> 12;  // about |binary| * log10(2)
+    const int j = k / kCheckpointSpacing;
+    return j < kCheckpoints ? j : kCheckpoints - 1;
+}
+
+// Where the loop from ten may start for magnitude >= 10: the greatest checkpoint k with
+// P_k <= magnitude, and P_k; k = 1 and P_1 = 10 below the first.
+inline void start_from_ten(long double magnitude, int mode, int* k, long double* power) noexcept {
+    const Checkpoints& chain = checkpoint_chain(mode);
+    int j = checkpoint_guess(decode(magnitude).exponent + (kSignificandBits - 1));
+    while (j + 1 < kCheckpoints && chain[j + 1] <= magnitude) ++j;
+    while (j > 0 && chain[j] > magnitude) --j;
+    *k = j > 0 ? j * kCheckpointSpacing : 1;
+    *power = j > 0 ? chain[j] : 10.0L;
+}
+
+// Where the loop below one may start for magnitude < 1: the greatest checkpoint k with
+// magnitude * P_k < 1 once rounded, and P_k; the loop goes on from P_(k + 1).
+inline void start_below_one(long double magnitude, int mode, int* k, long double* power) noexcept {
+    const Checkpoints& chain = checkpoint_chain(mode);
+    int j = checkpoint_guess(decode(magnitude).exponent + (kSignificandBits - 1));
+    while (j + 1 < kCheckpoints && magnitude * chain[j + 1] < 1.0L) ++j;
+    while (j > 0 && !(magnitude * chain[j] < 1.0L)) --j;
+    *k = j * kCheckpointSpacing;
+    *power = chain[j];
+}
+
+}  // namespace qefgcvt
