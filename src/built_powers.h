@@ -20,7 +20,6 @@
 #include "exact_scaling.h"
 #include "extended.h"
 #include "rounding.h"
-#include "uint128.h"
 
 namespace qefgcvt {
 
@@ -44,15 +43,15 @@ inline long double next_power_of_ten(long double previous, int k, bool full_prec
 }
 
 // The loops' result for 10^-27 < magnitude < 10^27 in full precision, found from the binary
-// exponent instead of by stepping: a first guess floor(|e| * log10(2)) (77 / 256 just below
-// log10(2)) is at most one step off. Declines (returns false) outside that range.
+// exponent instead of by stepping: a first guess about |e| * log10(2) is at most one step off.
+// Declines (returns false) outside that range.
 inline bool exact_range_exponent(long double magnitude, int* exponent, long double* power) noexcept {
     // The loop below one stops by 10^27 exactly when this product, its own test, reaches 1.
     if (!(magnitude * kExactPowersOfTen[kMaxExactPowerOfTen] >= 1.0L &&
           magnitude < kExactPowersOfTen[kMaxExactPowerOfTen]))
         return false;
     const int binary = decode(magnitude).exponent + (kSignificandBits - 1);  // normal: as ilogb
-    int k = ((binary < 0 ? -binary : binary) * 77) >> 8;
+    int k = floor_log10_of_power_of_two(binary < 0 ? -binary : binary);
     if (magnitude < 1.0L) {
         // The least k >= 1 with magnitude * 10^k >= 1 (rounded as the loop rounds it).
         if (k < 1) k = 1;
@@ -75,15 +74,6 @@ inline bool exact_range_exponent(long double magnitude, int* exponent, long doub
 inline constexpr int kCheckpointSpacing = 32;  // at most 31 products after a checkpoint
 inline constexpr int kCheckpoints = kMaxDecimalExponent / kCheckpointSpacing + 1;  // to P_4928
 
-// p * 10 rounded in `direction`: the exact product has 67 or 68 bits (p >= 2^63 units).
-constexpr Normalised times_ten(Normalised p, Direction direction) {
-    const Uint128 product = multiply(p.significand, 10);
-    const int extra = 64 - __builtin_clzll(product.high);  // 3 or 4
-    return rounded({(product.high << (64 - extra)) | (product.low >> extra), p.exponent + extra,
-                    tail_of(product.low << (64 - extra))},
-                   direction);
-}
-
 // significand * 2^exponent, exactly, by products with powers of two (which round nothing).
 constexpr long double to_long_double(Normalised p) {
     long double v = static_cast<long double>(p.significand);
@@ -102,10 +92,10 @@ using Checkpoints = std::array<long double, kCheckpoints>;
 constexpr Checkpoints checkpoints_of(Direction direction) {
     Checkpoints table{};
     table[0] = 1.0L;
-    const ExactPowerOfTen& exact = kExactScales[kMaxExactPowerOfTen];
-    Normalised p = exact.value;
+    constexpr Normalised kTen = kExactScales[1].value;
+    Normalised p = kExactScales[kMaxExactPowerOfTen].value;
     for (int k = kMaxExactPowerOfTen + 1; k <= kMaxDecimalExponent; ++k) {
-        p = times_ten(p, direction);
+        p = rounded(times(p, kTen), direction);
         if (k % kCheckpointSpacing == 0) table[k / kCheckpointSpacing] = to_long_double(p);
     }
     return table;
@@ -122,8 +112,7 @@ inline const Checkpoints& checkpoint_chain(int mode) noexcept {
 
 // The checkpoint index where a value 2^binary sits, give or take one.
 inline int checkpoint_guess(int binary) noexcept {
-    const int k = ((binary < 0 ? -binary : binary) * 1233) >> 12;  // about |binary| * log10(2)
-    const int j = k / kCheckpointSpacing;
+    const int j = floor_log10_of_power_of_two(binary < 0 ? -binary : binary) / kCheckpointSpacing;
     return j < kCheckpoints ? j : kCheckpoints - 1;
 }
 

@@ -68,7 +68,8 @@ inline constexpr std::array<ExactPowerOfTen, kMaxExactPowerOfTen + 1> kExactScal
     return table;
 }();
 
-// floor(b * log10(2)) for 0 <= b <= 88, with 1233 / 4096 for log10(2) (proved below).
+// floor(b * log10(2)) for 0 <= b <= 88 (proved below), with 1233 / 4096 for log10(2); for any
+// b up to 16445 it is at most one less, as 1233 / 4096 lies within 5e-6 below log10(2).
 inline constexpr int floor_log10_of_power_of_two(int b) noexcept { return (b * 1233) >> 12; }
 
 // The proofs of the table: each reciprocal r of d has (2^64 + r) * d <= 2^128 - 1 <
@@ -142,7 +143,7 @@ inline constexpr Normalised rounded(Unrounded u, Direction direction) noexcept {
 }
 
 // m * p: two significands with their top bits set make 127 or 128 bits.
-inline Unrounded times(Normalised m, Normalised p) noexcept {
+inline constexpr Unrounded times(Normalised m, Normalised p) noexcept {
     const Uint128 product = multiply(m.significand, p.significand);
     const int exponent = m.exponent + p.exponent + 64;
     if ((product.high >> 63) != 0) return {product.high, exponent, tail_of(product.low)};
