@@ -110,8 +110,9 @@ inline const Checkpoints& checkpoint_chain(int mode) noexcept {
     return kCheckpointChains[mode == FE_TONEAREST ? 0 : mode == FE_UPWARD ? 1 : 2];
 }
 
-// The checkpoint index where a value 2^binary sits, give or take one.
-inline int checkpoint_guess(int binary) noexcept {
+// The checkpoint index where a magnitude sits, give or take one, from its binary exponent.
+inline int checkpoint_guess(long double magnitude) noexcept {
+    const int binary = decode(magnitude).exponent + (kSignificandBits - 1);
     const int j = floor_log10_of_power_of_two(binary < 0 ? -binary : binary) / kCheckpointSpacing;
     return j < kCheckpoints ? j : kCheckpoints - 1;
 }
@@ -120,7 +121,7 @@ inline int checkpoint_guess(int binary) noexcept {
 // P_k <= magnitude, and P_k; k = 1 and P_1 = 10 below the first.
 inline void start_from_ten(long double magnitude, int mode, int* k, long double* power) noexcept {
     const Checkpoints& chain = checkpoint_chain(mode);
-    int j = checkpoint_guess(decode(magnitude).exponent + (kSignificandBits - 1));
+    int j = checkpoint_guess(magnitude);
     while (j + 1 < kCheckpoints && chain[j + 1] <= magnitude) ++j;
     while (j > 0 && chain[j] > magnitude) --j;
     *k = j > 0 ? j * kCheckpointSpacing : 1;
@@ -131,7 +132,7 @@ inline void start_from_ten(long double magnitude, int mode, int* k, long double*
 // magnitude * P_k < 1 once rounded, and P_k; the loop goes on from P_(k + 1).
 inline void start_below_one(long double magnitude, int mode, int* k, long double* power) noexcept {
     const Checkpoints& chain = checkpoint_chain(mode);
-    int j = checkpoint_guess(decode(magnitude).exponent + (kSignificandBits - 1));
+    int j = checkpoint_guess(magnitude);
     while (j + 1 < kCheckpoints && magnitude * chain[j + 1] < 1.0L) ++j;
     while (j > 0 && !(magnitude * chain[j] < 1.0L)) --j;
     *k = j * kCheckpointSpacing;
