@@ -16,9 +16,10 @@
 #include <system_error>
 #include <vector>
 
-#include "conversion.h"
+#include "conversion/exponent_digits.h"
+#include "conversion/fixed_digits.h"
 #include "inputs.h"
-#include "platform_formatter.h"
+#include "platform/platform_formatter.h"
 #include "qefgcvt_r.h"
 
 namespace {

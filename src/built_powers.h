@@ -18,8 +18,8 @@
 #include <cstdint>
 
 #include "exact_scaling.h"
-#include "extended.h"
-#include "rounding.h"
+#include "conversion/decoded.h"
+#include "common/rounding.h"
 
 namespace qefgcvt {
 

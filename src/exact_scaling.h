@@ -15,9 +15,9 @@
 #include <array>
 #include <cstdint>
 
-#include "extended.h"
-#include "rounding.h"
-#include "uint128.h"
+#include "conversion/decoded.h"
+#include "common/rounding.h"
+#include "common/uint128.h"
 
 namespace qefgcvt {
 

@@ -22,15 +22,14 @@
 #include <thread>
 #include <vector>
 
-#include "conversion.h"
-#include "native_formatter.h"
-#include "platform_formatter.h"
+#include "common/locale_radix.h"
+#include "differential.h"
+#include "formatter_adapter.h"
 #include "support.h"
 
 namespace {
 
 using namespace qtest;
-using qefgcvt::NativeFormatter;
 using qefgcvt::PlatformFormatter;
 
 // Room for any text the cases ask for: 4933 integer digits and up to 6000 places.
@@ -148,15 +147,20 @@ public:
         for (long long i = 0; i < cases; ++i) {
             const bool heavy = static_cast<long long>(rng_() % 1000000) < heavy_per_million_;
             const long double v = random_value(rng_, heavy);
-            check_fixed(v, affordable(v, random_places(rng_, heavy)));
-            check_exponent(v, affordable(v, random_digits(rng_, heavy)));
-            check_seam(v, heavy);
+            check_all(FormattersUnderTest{}, v, heavy);
         }
     }
     long long mismatches = 0;
     std::vector<std::string> first_mismatches;
 
 private:
+    template <class... F>
+    void check_all(TypeList<F...>, long double v, bool heavy) {
+        (check_fixed<F>(v, affordable(v, random_places(rng_, heavy))), ...);
+        (check_exponent<F>(v, affordable(v, random_digits(rng_, heavy))), ...);
+        (check_seam<F>(v, heavy), ...);
+    }
+
     // The platform formatter spends seconds on an infinity or a NaN at a precision near INT_MAX
     // (the conversions hand it over unchanged); such a case trims the count to 11000.
     static int affordable(long double v, int ndigit) {
@@ -174,6 +178,7 @@ private:
         mismatch(os.str());
     }
 
+    template <class F>
     void check_fixed(long double v, int ndigit) {
         const Result large = call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, kLargeLen);
         std::vector<long long> lens = {static_cast<long long>(kLargeLen), 0, 1, 2};
@@ -181,49 +186,59 @@ private:
             // The formatter's text: the integer digits, then the radix and the places. With
             // rounding to the left, the boundary is whether the zeros have room.
             const long long n = ndigit >= 0 ? std::max(large.decpt, 1) +
-                                                  (ndigit > 0 ? qefgcvt::radix_length() + ndigit : 0)
+                                                  (ndigit > 0 ? qefgcvt::locale_radix().length + ndigit : 0)
                                             : large.decpt;
             lens.insert(lens.end(), {n - 1, n, n + 1, n + 2});
         }
         const size_t len = pick(rng_, lens);
         const Result platform =
             len == kLargeLen ? large : call(qefgcvt::fixed_digits<PlatformFormatter>, v, ndigit, len);
-        expect_same(call(qefgcvt::fixed_digits<NativeFormatter>, v, ndigit, len), platform,
-                    describe(v, ndigit, len, "qfcvt_r"));
+        expect_same(call(qefgcvt::fixed_digits<F>, v, ndigit, len), platform,
+                    describe(v, ndigit, len, qefgcvt::FormatterName<F>::kFixed));
     }
 
+    template <class F>
     void check_exponent(long double v, int ndigit) {
-        const long long r = static_cast<long long>(qefgcvt::radix_length());
+        const long long r = static_cast<long long>(qefgcvt::locale_radix().length);
         const long long n = ndigit > 0 ? ndigit : 1;
         const size_t len = pick(rng_, {static_cast<long long>(kLargeLen), 0, 1, 2, 3, n + r,
                                        n + r + 1, n + r + 2, n + r + 3});
-        expect_same(call(qefgcvt::exponent_digits<NativeFormatter>, v, ndigit, len),
+        expect_same(call(qefgcvt::exponent_digits<F>, v, ndigit, len),
                     call(qefgcvt::exponent_digits<PlatformFormatter>, v, ndigit, len),
-                    describe(v, ndigit, len, "qecvt_r"));
+                    describe(v, ndigit, len, qefgcvt::FormatterName<F>::kExponent));
     }
 
-    // The formatter calls themselves, on signed values too.
+    // The formatter calls themselves: "%.*Lf" of signed values through the adapter, against
+    // snprintf on the value as the x87 reads it.
+    template <class F>
     void check_seam(long double v, bool heavy) {
         const int precision = heavy ? static_cast<int>(rng_() % kMaxSeamPrecision)
                                     : static_cast<int>(rng_() % 130) - 2;
-        const int n = PlatformFormatter::fixed(v, precision, text_.data(), kLargeLen);
+        const qefgcvt::Decoded x = qefgcvt::decode(v);
+        const int n = std::snprintf(text_.data(), kLargeLen, "%.*Lf", precision, qefgcvt::encode(x));
         const size_t len = pick(rng_, {n, n + 1LL, static_cast<long long>(kLargeLen)});
-        const int native = NativeFormatter::fixed(v, precision, other_.data(), len);
+        const int native = snprintf_fixed<F>(v, precision, other_.data(), len);
         if (native != n || (static_cast<size_t>(n) < len && std::strcmp(text_.data(), other_.data()) != 0))
-            mismatch(describe(v, precision, len, "fixed") + " native " + std::to_string(native) +
-                     " \"" + (static_cast<size_t>(native) < len ? other_.data() : "") +
-                     "\" platform " + std::to_string(n) + " \"" + text_.data() + "\"");
+            mismatch(describe(v, precision, len, "fixed") + " " + qefgcvt::FormatterName<F>::kName +
+                     " " + std::to_string(native) + " \"" +
+                     (static_cast<size_t>(native) < len ? other_.data() : "") + "\" snprintf " +
+                     std::to_string(n) + " \"" + text_.data() + "\"");
 
-        const long double magnitude = std::fabs(v);
-        if (!(magnitude > 0.0L && magnitude < 1.0L)) return;
+        if (!(x.finite() && !x.zero() && x.exponent < 0 &&
+              (x.exponent <= -64 || (x.significand >> -x.exponent) == 0)))
+            return;  // the magnitudes in (0, 1)
+        qefgcvt::Decoded magnitude = x;
+        magnitude.negative = false;
+        const qefgcvt::Direction direction = qefgcvt::direction_of(std::fegetround(), false);
         const int ndigit = static_cast<int>(rng_() % 30);
-        const int expected = PlatformFormatter::scientific_exponent(magnitude, ndigit, text_.data(), kLargeLen);
-        const int got = NativeFormatter::scientific_exponent(magnitude, ndigit, other_.data(), kLargeLen);
+        const int expected = PlatformFormatter::scientific_exponent(magnitude, ndigit, direction,
+                                                                    text_.data(), kLargeLen);
+        const int got = F::scientific_exponent(magnitude, ndigit, direction, other_.data(), kLargeLen);
         if (got != expected || (ndigit > 0 && std::strcmp(text_.data(), other_.data()) != 0))
-            mismatch(describe(magnitude, ndigit, kLargeLen, "scientific_exponent") + " native " +
-                     std::to_string(got) + " " + (ndigit > 0 ? other_.data() : "") +
-                     " platform " + std::to_string(expected) + " " +
-                     (ndigit > 0 ? text_.data() : ""));
+            mismatch(describe(v, ndigit, kLargeLen, "scientific_exponent") + " " +
+                     qefgcvt::FormatterName<F>::kName + " " + std::to_string(got) + " " +
+                     (ndigit > 0 ? other_.data() : "") + " platform " + std::to_string(expected) +
+                     " " + (ndigit > 0 ? text_.data() : ""));
     }
 
     std::mt19937_64 rng_;

@@ -15,13 +15,15 @@ namespace {
 template <class F>
 struct CountingFormatter {
     static inline thread_local int calls = 0;
-    static int fixed(long double v, int precision, char* buf, size_t len) noexcept {
+    static int fixed(const qefgcvt::Decoded& v, int precision, qefgcvt::Direction direction,
+                     char* buf, size_t len) noexcept {
         ++calls;
-        return F::fixed(v, precision, buf, len);
+        return F::fixed(v, precision, direction, buf, len);
     }
-    static int scientific_exponent(long double v, int ndigit, char* buf, size_t len) noexcept {
+    static int scientific_exponent(const qefgcvt::Decoded& v, int ndigit,
+                                   qefgcvt::Direction direction, char* buf, size_t len) noexcept {
         ++calls;
-        return F::scientific_exponent(v, ndigit, buf, len);
+        return F::scientific_exponent(v, ndigit, direction, buf, len);
     }
 };
 
@@ -48,11 +50,13 @@ protected:
     }
 };
 
-#ifdef QEFGCVT_HAVE_NATIVE_FORMATTER
-using Formatters = testing::Types<qefgcvt::PlatformFormatter, qefgcvt::NativeFormatter>;
-#else
-using Formatters = testing::Types<qefgcvt::PlatformFormatter>;
-#endif
+template <class List>
+struct AsTypes;
+template <class... F>
+struct AsTypes<qefgcvt::FormatterList<F...>> {
+    using type = testing::Types<F...>;
+};
+using Formatters = AsTypes<qefgcvt::AllFormatters>::type;
 TYPED_TEST_SUITE(FormatterCalls, Formatters);
 
 TYPED_TEST(FormatterCalls, NoneWhenTheShortestTextCannotFit) {

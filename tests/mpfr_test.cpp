@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "native_formatter.h"
+#include "formatter_adapter.h"
+#include "native/native_formatter.h"
 #include "support.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(Mpfr, NativeFixedTextIsTheExactlyRoundedValue) {
                                       : random_finite(rng, 0, 0x7FFE);
         const int places = typical ? static_cast<int>(rng() % 30)
                                    : static_cast<int>(rng() % (i % 64 == 0 ? 5000 : 200));
-        const int n = qefgcvt::NativeFormatter::fixed(v, places, buf.data(), buf.size());
+        const int n = snprintf_fixed<qefgcvt::NativeFormatter>(v, places, buf.data(), buf.size());
         ASSERT_LT(static_cast<size_t>(n), buf.size());
         ASSERT_EQ(std::string(buf.data()), exact_text(v, places, mpfr_mode(m.mode)))
             << std::hexfloat << v << " at " << places << " places, " << m.name;

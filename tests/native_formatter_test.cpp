@@ -11,36 +11,45 @@
 #include <string>
 #include <vector>
 
-#include "native_formatter.h"
-#include "platform_formatter.h"
+#include "formatter_adapter.h"
+#include "native/native_formatter.h"
+#include "platform/platform_formatter.h"
 #include "support.h"
 
 namespace {
 
 using qefgcvt::NativeFormatter;
+using qefgcvt::PlatformFormatter;
+
+// Both formatters as snprintf("%.*Lf") is called (formatter_adapter.h).
+int native_text(long double v, int precision, char* buf, size_t len) {
+    return qtest::snprintf_fixed<NativeFormatter>(v, precision, buf, len);
+}
+int platform_text(long double v, int precision, char* buf, size_t len) {
+    return qtest::snprintf_fixed<PlatformFormatter>(v, precision, buf, len);
+}
 
 TEST(NativeFormatter, TextThatCannotFitIsMeasuredWithoutBeingBuilt) {
     char buf[32];
     std::memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(NativeFormatter::fixed(1.0L, INT_MAX - 2, buf, sizeof buf), INT_MAX);
-    EXPECT_EQ(NativeFormatter::fixed(LDBL_MAX, INT_MAX - 4934, buf, sizeof buf), INT_MAX);
-    EXPECT_EQ(NativeFormatter::fixed(LDBL_TRUE_MIN, 100000, buf, sizeof buf), 100002);
-    EXPECT_EQ(NativeFormatter::fixed(99.999L, 2, buf, 6), 6);  // "100.00": the carry counts
+    EXPECT_EQ(native_text(1.0L, INT_MAX - 2, buf, sizeof buf), INT_MAX);
+    EXPECT_EQ(native_text(LDBL_MAX, INT_MAX - 4934, buf, sizeof buf), INT_MAX);
+    EXPECT_EQ(native_text(LDBL_TRUE_MIN, 100000, buf, sizeof buf), 100002);
+    EXPECT_EQ(native_text(99.999L, 2, buf, 6), 6);  // "100.00": the carry counts
     EXPECT_EQ(buf[0], 'x');  // nothing written
     errno = 0;
-    EXPECT_EQ(NativeFormatter::fixed(1.0L, INT_MAX, buf, sizeof buf), -1);
+    EXPECT_EQ(native_text(1.0L, INT_MAX, buf, sizeof buf), -1);
     EXPECT_EQ(errno, EOVERFLOW);
 }
 
-// Cases that once went wrong or sit on a seam of the algorithm, against the platform's text in
-// every rounding mode.
+// Cases on a seam of the algorithm, against the platform's text in every rounding mode.
 TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
     struct Row {
         long double value;
         int precision;
     };
     const Row rows[] = {
-        {qtest::from_bits(0, 0x8000000000002517), 4960},  // pseudo-denormal: 0x2517 * 2^-16445
+        {qtest::from_bits(0, 0x8000000000002517), 4960},  // pseudo-denormal: 2^-16382 + 0x2517 * 2^-16445
         {qtest::from_bits(0, 0x8000000000000000), 4940},  // pseudo-denormal: the smallest normal
         {-0xd.d4696deb40e2p+36L, 33},   // 12 integer digits from a 40-bit integer part
         {9.918549617L, 11},             // one integer digit from four bits
@@ -57,8 +66,8 @@ TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
     for (const qtest::RoundingMode& m : qtest::kRoundingModes) {
         qtest::ScopedRounding mode(m.mode);
         for (const Row& row : rows) {
-            const int n = NativeFormatter::fixed(row.value, row.precision, native.data(), native.size());
-            EXPECT_EQ(n, qefgcvt::PlatformFormatter::fixed(row.value, row.precision, platform.data(),
+            const int n = native_text(row.value, row.precision, native.data(), native.size());
+            EXPECT_EQ(n, platform_text(row.value, row.precision, platform.data(),
                                                            platform.size()));
             EXPECT_STREQ(native.data(), platform.data())
                 << std::hexfloat << row.value << " at " << row.precision << ", " << m.name;
@@ -76,7 +85,7 @@ struct WorstCase {
 
 void* format_worst_case(void* arg) {
     auto* c = static_cast<WorstCase*>(arg);
-    c->length = NativeFormatter::fixed(c->value, c->precision, c->text.data(), c->text.size());
+    c->length = native_text(c->value, c->precision, c->text.data(), c->text.size());
     return nullptr;
 }
 
@@ -92,7 +101,7 @@ TEST(NativeFormatter, WorstCasesRunOnA64KiBStack) {
         pthread_attr_destroy(&attr);
 
         std::vector<char> expected(c.text.size());
-        const int n = qefgcvt::PlatformFormatter::fixed(c.value, c.precision, expected.data(),
+        const int n = platform_text(c.value, c.precision, expected.data(),
                                                         expected.size());
         EXPECT_EQ(c.length, n);
         EXPECT_EQ(std::string(c.text.data()), std::string(expected.data()));

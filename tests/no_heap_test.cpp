@@ -3,8 +3,9 @@
 // conversion runs, and forward to the platform's C library. Calls made inside the platform's
 // C library (its formatter's, say) reach them too.
 //
-// The platform formatter may allocate for long texts: in that configuration the count is
-// reported and the check skipped. The native formatter, the default, must allocate nothing.
+// A formatter that does not promise kUsesNoHeap (the platform formatter may allocate for long
+// texts): in that configuration the count is reported and the check skipped. The native
+// formatter, the default, must allocate nothing.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <random>
 #include <vector>
 
+#include "conversion/formatter.h"
+#include "formatter_list.h"
 #include "support.h"
 
 namespace {
@@ -264,7 +267,7 @@ TEST(NoHeap, ConversionsAllocateNothing) {
                 ++conversions;
                 ASSERT_EQ(r.status, c.status) << c.value << " with " << c.ndigit;
                 ASSERT_TRUE(r.guards_intact && r.terminated);
-                if (QEFGCVT_NATIVE_FORMATTER) {
+                if (qefgcvt::kUsesNoHeap<qefgcvt::SelectedFormatter>) {
                     EXPECT_EQ(heap_calls, before)
                         << (c.convert == counted_qfcvt_r ? "qfcvt_r " : "qecvt_r ") << c.value
                         << " with " << c.ndigit << ", " << m.name << ", " << locale_name;
@@ -272,7 +275,7 @@ TEST(NoHeap, ConversionsAllocateNothing) {
             }
         }
     }
-    if (!QEFGCVT_NATIVE_FORMATTER)
+    if (!qefgcvt::kUsesNoHeap<qefgcvt::SelectedFormatter>)
         GTEST_SKIP() << "the public functions use the platform formatter: " << heap_calls
                      << " heap calls in " << conversions << " conversions";
     EXPECT_EQ(heap_calls, 0);

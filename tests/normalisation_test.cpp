@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <random>
 
-#include "conversion.h"
-#include "native_formatter.h"
-#include "platform_formatter.h"
+#include "built_powers.h"
+#include "conversion/exponent_digits.h"
+#include "conversion/fixed_digits.h"
+#include "native/native_formatter.h"
+#include "platform/platform_formatter.h"
 #include "support.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/estimates.h"
+
 namespace qefgcvt {
 
 // 10^0 .. 10^19: 10^19 < 2^64 = 1.8e19 < 10^20.
@@ -32,11 +34,10 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 // The digits of n, 1 for zero. With n in [2^(bits - 1), 2^bits), floor(log10(n)) is
-// floor((bits - 1) * log10(2)) or one more; 1233 / 4096 stands for log10(2) exactly enough
-// for bits <= 64.
+// floor((bits - 1) * log10(2)) or one more.
 inline int decimal_length(uint64_t n) noexcept {
     const int bits = 64 - __builtin_clzll(n | 1);
-    const int floor_log10 = ((bits - 1) * 1233) >> 12;
+    const int floor_log10 = floor_log10_pow2(bits - 1);
     return floor_log10 + 1 + (floor_log10 < kMaxPowerOfTen64 && n >= kPowersOfTen[floor_log10 + 1]);
 }
 

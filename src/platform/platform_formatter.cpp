@@ -1,4 +1,4 @@
-#include "platform_formatter.h"
+#include "platform/platform_formatter.h"
 
 #include <cfenv>
 #include <cstdio>
@@ -6,8 +6,9 @@
 
 namespace qefgcvt {
 
-int PlatformFormatter::fixed(long double v, int precision, char* buf, size_t len) noexcept {
-    return std::snprintf(buf, len, "%.*Lf", precision, v);
+int PlatformFormatter::fixed(const Decoded& v, int precision, Direction /*direction*/, char* buf,
+                             size_t len) noexcept {
+    return std::snprintf(buf, len, "%.*Lf", precision, encode(v));
 }
 
 namespace {
@@ -31,8 +32,9 @@ int truncated_exponent(long double v, char* leading_digit) noexcept {
 
 }  // namespace
 
-int PlatformFormatter::scientific_exponent(long double v, int ndigit, char* buf,
-                                           size_t len) noexcept {
+int PlatformFormatter::scientific_exponent(const Decoded& x, int ndigit, Direction /*direction*/,
+                                           char* buf, size_t len) noexcept {
+    const long double v = encode(x);
     char leading_digit;
     const int exponent = truncated_exponent(v, &leading_digit);
     if (ndigit <= 0) return exponent;

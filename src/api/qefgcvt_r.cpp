@@ -1,8 +1,8 @@
 // The two exported functions; everything else in the library is hidden. This file includes no
-// system header (see convert.h).
+// system header (see entry_points.h).
 #include "qefgcvt_r.h"
 
-#include "convert.h"
+#include "api/entry_points.h"
 
 #define QEFGCVT_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "extended.h"
-#include "rounding.h"
+#include "common/rounding.h"
+#include "conversion/decoded.h"
 
 namespace qefgcvt {
 

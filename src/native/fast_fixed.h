@@ -10,9 +10,11 @@
 
 #include <cstdint>
 
-#include "decimal.h"
-#include "rounding.h"
-#include "uint128.h"
+#include "common/assert.h"
+#include "common/rounding.h"
+#include "common/uint128.h"
+#include "native/binary_point.h"
+#include "native/decimal.h"
 
 namespace qefgcvt {
 
@@ -23,6 +25,7 @@ struct FixedDecimal {
 
 // How x mod 2^bits compares with 2^(bits - 1), for bits >= 1.
 inline Tail tail_below_bit(Uint128 x, int bits) noexcept {
+    QEFGCVT_ASSERT(bits >= 1);
     if (bits > 128) return x.high != 0 || x.low != 0 ? Tail::kBelowHalf : Tail::kZero;
     const bool half = bit(x, bits - 1);
     const bool rest = any_bit_below(x, bits - 1);
@@ -38,10 +41,11 @@ inline bool fast_fixed(uint64_t significand, int exponent, int precision, Direct
         *out = {significand << exponent, 0};
         return true;
     }
-    const int bits = -exponent;  // of fraction
-    uint64_t integer = bits < 64 ? significand >> bits : 0;
-    const uint64_t fraction_bits = bits < 64 ? significand & ((uint64_t{1} << bits) - 1) : significand;
-    const Uint128 scaled = multiply(fraction_bits, kPowersOfTen[precision]);
+    QEFGCVT_ASSERT(precision >= 0);
+    const IntegerAndFraction parts = split_at_point(significand, -exponent);
+    const int bits = parts.bits;
+    uint64_t integer = parts.integer;
+    const Uint128 scaled = multiply(parts.fraction, kPowersOfTen[precision]);
     uint64_t fraction = shift_right(scaled, bits < 128 ? bits : 128);
     const bool odd = ((precision > 0 ? fraction : integer) & 1) != 0;
     if (rounds_up(tail_below_bit(scaled, bits), direction, odd) &&

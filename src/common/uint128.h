@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "common/assert.h"
+
 namespace qefgcvt {
 
 struct Uint128 {
@@ -33,17 +35,20 @@ inline constexpr Uint128 multiply(uint64_t a, uint64_t b) noexcept {
 
 // Bit i of x, for 0 <= i < 128.
 inline bool bit(Uint128 x, int i) noexcept {
+    QEFGCVT_ASSERT(0 <= i && i < 128);
     return ((i < 64 ? x.low >> i : x.high >> (i - 64)) & 1) != 0;
 }
 
 // Whether any of the bits below bit i is set, for 0 <= i <= 128.
 inline bool any_bit_below(Uint128 x, int i) noexcept {
+    QEFGCVT_ASSERT(0 <= i && i <= 128);
     if (i <= 64) return i != 0 && (x.low << (64 - i)) != 0;
     return x.low != 0 || (x.high << (128 - i)) != 0;
 }
 
 // The low 64 bits of x >> shift, for 0 <= shift <= 128.
 inline uint64_t shift_right(Uint128 x, int shift) noexcept {
+    QEFGCVT_ASSERT(0 <= shift && shift <= 128);
     if (shift == 0) return x.low;
     if (shift < 64) return (x.high << (64 - shift)) | (x.low >> shift);
     if (shift < 128) return x.high >> (shift - 64);

@@ -1,0 +1,97 @@
+// The 80-bit value taken apart once, at the entry of each conversion, into the canonical form the
+// x87 itself reads: sign, class and, for a finite value, the exact value significand * 2^exponent.
+//
+// decode(1.5L) gives {kFinite, positive, significand 0xC000000000000000, exponent -63}. The
+// encodings the x87 treats specially come out as it reads them:
+// - a pseudo-denormal (exponent field 0, integer bit set) is the normal number with exponent
+//   field 1 and the same significand, as both scale by 2^-16382: 0x0000:8000000000000001 decodes
+//   as 3.36210314311209350663e-4932, not as the denormal 2^-16445;
+// - an unnormal, a pseudo-infinity or a pseudo-NaN (integer bit clear under a nonzero exponent
+//   field) is refused as an operand and reads as a NaN with its sign.
+// Nothing here is floating-point arithmetic: the bytes are read and written as integers.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace qefgcvt {
+
+inline constexpr int kExponentBias = 16383;
+inline constexpr int kSignificandBits = 64;
+// A unit of the last place at exponent field 1, and of every denormal: 2^(1 - 16383 - 63).
+inline constexpr int kMinExponent = 1 - kExponentBias - (kSignificandBits - 1);
+// The largest finite value's exponent: field 0x7FFE, (2^64 - 1) * 2^16320.
+inline constexpr int kMaxExponent = 0x7FFE - kExponentBias - (kSignificandBits - 1);
+inline constexpr uint16_t kMaxExponentField = 0x7FFF;
+inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
+
+struct Decoded {
+    enum class Kind { kFinite, kInfinity, kNaN };
+    Kind kind;
+    bool negative;
+    uint64_t significand;  // finite: |v| = significand * 2^exponent; 0 for zero
+    int exponent;          // kMinExponent for zero and denormals
+
+    bool finite() const noexcept { return kind == Kind::kFinite; }
+    bool zero() const noexcept { return kind == Kind::kFinite && significand == 0; }
+};
+
+inline Decoded decode(long double v) noexcept {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &v, sizeof v);
+    uint64_t significand;
+    uint16_t sign_exponent;
+    std::memcpy(&significand, bytes, sizeof significand);
+    std::memcpy(&sign_exponent, bytes + sizeof significand, sizeof sign_exponent);
+
+    const bool negative = (sign_exponent >> 15) != 0;
+    const int field = sign_exponent & kMaxExponentField;
+    const bool integer_bit = (significand & kIntegerBit) != 0;
+    if (field == kMaxExponentField) {
+        const Decoded::Kind kind = significand == kIntegerBit ? Decoded::Kind::kInfinity
+                                                              : Decoded::Kind::kNaN;
+        return {kind, negative, 0, 0};
+    }
+    if (field != 0 && !integer_bit) return {Decoded::Kind::kNaN, negative, 0, 0};
+    // A denormal, zero or pseudo-denormal scales as exponent field 1 does.
+    const int exponent = field == 0 ? kMinExponent : field + kMinExponent - 1;
+    return {Decoded::Kind::kFinite, negative, significand, exponent};
+}
+
+// The finite value of that sign and the magnitude significand * 2^exponent, exactly
+// representable, in canonical form: the integer bit set, or a denormal at kMinExponent.
+inline Decoded finite_value(bool negative, uint64_t significand, int exponent) noexcept {
+    if (significand != 0) {
+        const int spare = __builtin_clzll(significand);  // leading zeros to shift out
+        const int room = exponent - kMinExponent;        // how far the exponent may go down
+        const int shift = spare < room ? spare : room;
+        significand <<= shift;
+        exponent -= shift;
+    } else {
+        exponent = kMinExponent;
+    }
+    return {Decoded::Kind::kFinite, negative, significand, exponent};
+}
+
+// The value back as a long double, in the canonical encoding (NaNs as the quiet NaN of their sign).
+inline long double encode(const Decoded& x) noexcept {
+    uint64_t significand = x.significand;
+    int field = 0;
+    if (x.kind == Decoded::Kind::kFinite) {
+        const Decoded c = finite_value(x.negative, x.significand, x.exponent);
+        significand = c.significand;
+        field = (c.significand & kIntegerBit) != 0 ? c.exponent - kMinExponent + 1 : 0;
+    } else {
+        significand = x.kind == Decoded::Kind::kInfinity ? kIntegerBit : kIntegerBit | (kIntegerBit >> 1);
+        field = kMaxExponentField;
+    }
+    const uint16_t sign_exponent = static_cast<uint16_t>(field | (x.negative ? 0x8000 : 0));
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
+    long double v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+
+}  // namespace qefgcvt

@@ -1,0 +1,26 @@
+// A magnitude significand * 2^-bits split at the binary point into a 64-bit integer part and the
+// fraction bits below it.
+//
+// split_at_point(0xC000000000000000, 63) (1.5) gives {integer 1, fraction 0x4000000000000000,
+// bits 63}; split_at_point(5, 70) gives {0, 5, 70}.
+#pragma once
+
+#include <cstdint>
+
+#include "common/assert.h"
+
+namespace qefgcvt {
+
+struct IntegerAndFraction {
+    uint64_t integer;
+    uint64_t fraction;  // the value's fraction is fraction / 2^bits
+    int bits;
+};
+
+inline IntegerAndFraction split_at_point(uint64_t significand, int bits) noexcept {
+    QEFGCVT_ASSERT(bits >= 1);
+    if (bits >= 64) return {0, significand, bits};
+    return {significand >> bits, significand & ((uint64_t{1} << bits) - 1), bits};
+}
+
+}  // namespace qefgcvt
