@@ -1,5 +1,5 @@
 // The two conversions: the documented cases, rounding modes, locales, the fit rule and the
-// behaviours mended against a naive reading (unbounded loops, tiny magnitudes, negative zero).
+// edges of the range (loops that end at both ends, tiny magnitudes, negative zero).
 #include <gtest/gtest.h>
 
 #include <cerrno>

@@ -1,5 +1,5 @@
 /* What a program built against an installed qefgcvt_r checks at run time, in C and in C++ alike:
- * a few calls of each function, the library's mended behaviours among them (the digits of the
+ * a few calls of each function, among them the edges of the range (the digits of the
  * smallest subnormal, negative zero with sign 0, INT_MIN digits into no room). run_checks()
  * prints each mismatch and returns how many. */
 #include <limits.h>
