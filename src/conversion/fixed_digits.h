@@ -37,27 +37,16 @@ inline int null_buffer() noexcept {
     return -1;
 }
 
-// The fixed conversion of the decoded value x at ndigit places (a negative count rounds to the
-// left), for a non-null buf, under the x87 control word `control`.
+// The text path: F's text of x, a magnitude or a non-finite value, at ndigit places (a negative
+// count rounds to the left), rewritten in place into the digit result.
 template <class F>
-int fixed_digits_of(const Decoded& x, int ndigit, unsigned control, int* decpt, int* sign,
-                    char* buf, size_t len) noexcept {
+int fixed_digits_from_text(const Decoded& x, int ndigit, unsigned control, int* decpt, char* buf,
+                           size_t len) noexcept {
     const Direction direction = direction_of(rounding_mode_of(control), false);  // the magnitude
     int left = 0;  // places rounded off to the left of the point
     int precision = ndigit;
     Decoded magnitude = x;
-    if (!x.finite()) {
-        *sign = 0;  // the formatter's text keeps the sign: "-inf"
-    } else {
-        *sign = x.negative && !x.zero();  // negative zero converts as zero
-        magnitude.negative = false;
-        if constexpr (HasDirectFixed<F>) {
-            if (ndigit >= 0) {
-                const int status = F::direct_fixed(magnitude, ndigit, direction, decpt, buf, len);
-                if (status != kDeclined) return status;
-            }
-        }
-        // ---- the text path: format the magnitude, then rewrite its text in place ----
+    if (x.finite()) {
         if (ndigit < 0) precision = 0;
         if (cannot_fit(precision, len)) return -1;
         if (ndigit < 0) {
@@ -95,6 +84,31 @@ int fixed_digits_of(const Decoded& x, int ndigit, unsigned control, int* decpt, 
         buf[n] = '\0';
     }
     return 0;
+}
+
+// The fixed conversion of the decoded value x at ndigit places, for a non-null buf, under the
+// x87 control word `control`: F's direct digits where it has them and they answer, else the text.
+// Inlined into both conversions, so that the direct digits cost no call.
+template <class F>
+[[gnu::always_inline]] inline int fixed_digits_of(const Decoded& x, int ndigit, unsigned control,
+                                                  int* decpt, int* sign, char* buf,
+                                                  size_t len) noexcept {
+    if (!x.finite()) {
+        *sign = 0;  // the formatter's text keeps the sign: "-inf"
+        return fixed_digits_from_text<F>(x, ndigit, control, decpt, buf, len);
+    }
+    *sign = x.negative && !x.zero();  // negative zero converts as zero
+    Decoded magnitude = x;
+    magnitude.negative = false;
+    if constexpr (HasDirectFixed<F>) {
+        if (ndigit >= 0) {
+            const Direction direction = direction_of(rounding_mode_of(control), false);
+            const int status = F::direct_fixed(magnitude, ndigit, direction, decpt, buf, len);
+            if (status != kDeclined) return status;
+        }
+    }
+    // ---- declined: the text path answers everything ----
+    return fixed_digits_from_text<F>(magnitude, ndigit, control, decpt, buf, len);
 }
 
 template <class F>

@@ -44,16 +44,10 @@ struct UnitScaled {
     bool out_of_reach;
 };
 
-// For a finite nonzero value.
-inline UnitScaled normalise(const Decoded& x, unsigned control) noexcept {
+// For a finite nonzero value: beyond the exact range, or with narrowed precision.
+[[gnu::noinline]] inline UnitScaled normalise_by_built_powers(const Decoded& x, unsigned control) noexcept {
     const bool full_precision = full_precision_of(control);
     const int mode = rounding_mode_of(control);
-    if (full_precision) {
-        Scaled scaled;
-        if (scale_to_unit({x.significand, x.exponent}, mode, x.negative, &scaled))
-            return {finite_value(x.negative, scaled.value.significand, scaled.value.exponent),
-                    scaled.decimal_exponent, false};
-    }
     long double value = encode(x);
     const long double magnitude = x.negative ? -value : value;
     int exponent = 0;
@@ -88,6 +82,18 @@ inline UnitScaled normalise(const Decoded& x, unsigned control) noexcept {
         exponent = k;
     }
     return {decode(value), exponent, false};
+}
+
+// For a finite nonzero value.
+inline UnitScaled normalise(const Decoded& x, unsigned control) noexcept {
+    if (full_precision_of(control)) {
+        Scaled scaled;
+        if (scale_to_unit({x.significand, x.exponent}, rounding_mode_of(control), x.negative, &scaled))
+            return {{Decoded::Kind::kFinite, x.negative, scaled.value.significand,
+                     scaled.value.exponent},
+                    scaled.decimal_exponent, false};
+    }
+    return normalise_by_built_powers(x, control);
 }
 
 }  // namespace qefgcvt

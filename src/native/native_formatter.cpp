@@ -6,7 +6,6 @@
 #include "common/assert.h"
 #include "common/locale_radix.h"
 #include "native/decimal.h"
-#include "native/direct_digits.h"
 #include "native/exact_digits.h"
 #include "native/fast_fixed.h"
 #include "native/text_layout.h"
@@ -53,11 +52,6 @@ int NativeFormatter::scientific_exponent(const Decoded& v, int ndigit, Direction
                                          char* buf, size_t /*len*/) noexcept {
     QEFGCVT_ASSERT(v.finite() && !v.negative && !v.zero());
     return exact_scientific_digits(v.significand, v.exponent, ndigit, direction, buf);
-}
-
-int NativeFormatter::direct_fixed(const Decoded& v, int places, Direction direction, int* decpt,
-                                  char* buf, size_t len) noexcept {
-    return direct_digits(v.significand, v.exponent, places, direction, decpt, buf, len);
 }
 
 }  // namespace qefgcvt

@@ -15,6 +15,7 @@
 
 #include "common/rounding.h"
 #include "conversion/decoded.h"
+#include "native/direct_digits.h"
 
 namespace qefgcvt {
 
@@ -24,8 +25,11 @@ struct NativeFormatter {
                      size_t len) noexcept;
     static int scientific_exponent(const Decoded& v, int ndigit, Direction direction, char* buf,
                                    size_t len) noexcept;
+    // Inline: the conversions' fast path runs through it.
     static int direct_fixed(const Decoded& v, int places, Direction direction, int* decpt,
-                            char* buf, size_t len) noexcept;
+                            char* buf, size_t len) noexcept {
+        return direct_digits(v.significand, v.exponent, places, direction, decpt, buf, len);
+    }
 };
 
 }  // namespace qefgcvt
