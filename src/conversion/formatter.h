@@ -25,10 +25,10 @@
 //   int direct_fixed(const Decoded& v, int places, Direction direction, int* decpt, char* buf,
 //                    size_t len)
 //       For a finite v and places >= 0: the fixed conversion's digit result itself (the digits
-//       that rewriting fixed()'s text would leave, and *decpt), returning 0, or kDeclined having
-//       written nothing. It may decline anything; it must decline wherever the locale's radix
-//       could decide whether the text fits (fits_any_radix below). direct_fixed(decode(0.012L), 3,
-//       ...) writes "12" with *decpt -1, as rewriting "0.012" does.
+//       that rewriting fixed()'s text would leave, and *decpt), returning 0; -1 where that text
+//       and its terminator do not fit in len bytes; or kDeclined. It may decline anything, and
+//       writes nothing unless it returns 0. direct_fixed(decode(0.012L), 3, ...) writes "12"
+//       with *decpt -1, as rewriting "0.012" does.
 //
 //   static constexpr bool kUsesNoHeap
 //       true where neither member allocates, whatever the input.

@@ -3,15 +3,16 @@
 //
 // direct_digits(0xC000000000000000, -63, 2, kNearestEven, &decpt, buf, len) (1.5 at two places)
 // writes "150" with decpt 1; 0.012 at 3 places gives "12" with decpt -1, as rewriting the text
-// "0.012" does. It declines (returns kDeclined, writing nothing) wherever the text path must
-// decide: more than 19 places or an integer part of 2^64 or more (fast_fixed declines), and a
-// buffer so tight that the radix's length could decide whether the text fits.
+// "0.012" does. It returns -1, writing nothing, where that text and its terminator do not fit in
+// len bytes, and declines (returns kDeclined, writing nothing) where fast_fixed declines: more
+// than 19 places or an integer part of 2^64 or more.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "common/assert.h"
+#include "common/locale_radix.h"
 #include "common/rounding.h"
 #include "conversion/formatter.h"
 #include "native/decimal.h"
@@ -28,8 +29,11 @@ inline int direct_digits(uint64_t significand, int exponent, int places, Directi
 
     const int integer_digits = decimal_length(d.integer);
     const uint64_t without_radix = static_cast<uint64_t>(integer_digits) + static_cast<uint64_t>(places);
-    // The text is those digits and, with places, the radix.
-    if (!fits_any_radix(without_radix, places > 0, len)) return kDeclined;
+    // The text is those digits and, with places, the radix; its length is looked up only where
+    // it decides.
+    if (!fits_any_radix(without_radix, places > 0, len) &&
+        without_radix + (places > 0 ? locale_radix().length : 0) >= len)
+        return -1;
 
     if (d.integer != 0 || places == 0 || significand == 0) {
         *decpt = integer_digits;
