@@ -1,30 +1,25 @@
-// The powers of ten that exponent notation's normalising loops build: P_0 = 1 and
-// P_k = P_(k - 1) * 10, each product rounded in the caller's mode, up to P_4932. The loops look
-// for the greatest k with P_k <= v (v >= 10) or the least k with v * P_k >= 1 (v < 1); what is
-// here lets them start next to that k instead of at P_0:
+// The powers of ten that exponent notation's normalising loops build, as long doubles for the
+// loops that run on the x87 itself: P_0 = 1 and P_k = P_(k - 1) * 10, each product rounded in
+// the caller's mode, up to P_4932 (powers_of_ten.h builds them in integers). The loops look for
+// the greatest k with P_k <= v (v >= 10) or the least k with v * P_k >= 1 (v < 1); what is here
+// lets them start next to that k instead of at P_0:
 // - for 10^-27 < v < 10^27 the k itself, since P_0 .. P_27 are exact (exact_range_exponent);
-// - elsewhere a checkpoint: P_k at every 32nd k, so that at most 31 products remain where the
-//   plain loops take up to 4932.
+// - elsewhere a checkpoint: powers_of_ten.h's P_k at every 16th k, so that at most 15 products
+//   remain where the plain loops take up to 4932.
 // Both hold only while long double arithmetic keeps all 64 bits; a caller may narrow it.
 //
-// On positive values upward rounding goes away from zero and downward toward zero, as rounding
-// toward zero does, so three chains serve the four modes. Their errors add up: the checkpoint
-// for k = 64 is 0xc.2781f49ffcfa6d6p+209 to nearest, 0xc.2781f49ffcfa6e8p+209 upward and
-// 0xc.2781f49ffcfa6c5p+209 toward zero, where 10^64 rounds to 0xc.2781f49ffcfa6d5p+209.
+// checkpoint_chain(FE_UPWARD)[4] is P_64 away from zero, 0xc.2781f49ffcfa6e8p+209.
 #pragma once
 
 #include <array>
 #include <cfenv>
 #include <cstdint>
 
-#include "exact_scaling.h"
 #include "extended.h"
+#include "powers_of_ten.h"
 #include "rounding.h"
 
 namespace qefgcvt {
-
-// The largest power of ten that the format holds: 10^4932 < LDBL_MAX = 1.18973...e4932.
-inline constexpr int kMaxDecimalExponent = 4932;
 
 // 10^0 .. 10^27 as long doubles, the very values that the loops build in any mode.
 inline constexpr std::array<long double, kMaxExactPowerOfTen + 1> kExactPowersOfTen = [] {
@@ -71,15 +66,15 @@ inline bool exact_range_exponent(long double magnitude, int* exponent, long doub
 
 // ---- checkpoints ----
 
-inline constexpr int kCheckpointSpacing = 32;  // at most 31 products after a checkpoint
-inline constexpr int kCheckpoints = kMaxDecimalExponent / kCheckpointSpacing + 1;  // to P_4928
+inline constexpr int kCheckpointSpacing = 1 << kFullSpacingLog2;
+inline constexpr int kCheckpoints = (kMaxDecimalExponent >> kFullSpacingLog2) + 1;  // to P_4928
 
 // significand * 2^exponent, exactly, by products with powers of two (which round nothing).
 constexpr long double to_long_double(Normalised p) {
     long double v = static_cast<long double>(p.significand);
     long double scale = 2.0L;
-    for (int n = p.exponent; n != 0;) {  // the checkpoints' exponents are positive
-        if ((n & 1) != 0) v *= scale;
+    for (int n = p.exponent < 0 ? -p.exponent : p.exponent; n != 0;) {
+        if ((n & 1) != 0) v = p.exponent < 0 ? v / scale : v * scale;
         n >>= 1;
         if (n != 0) scale *= scale;
     }
@@ -88,22 +83,15 @@ constexpr long double to_long_double(Normalised p) {
 
 using Checkpoints = std::array<long double, kCheckpoints>;
 
-// The chain for one direction, built in integer arithmetic as the x87 builds it.
-constexpr Checkpoints checkpoints_of(Direction direction) {
+constexpr Checkpoints long_double_checkpoints(const PowerCheckpoints<kFullSpacingLog2>& chain) {
     Checkpoints table{};
-    table[0] = 1.0L;
-    constexpr Normalised kTen = kExactScales[1].value;
-    Normalised p = kExactScales[kMaxExactPowerOfTen].value;
-    for (int k = kMaxExactPowerOfTen + 1; k <= kMaxDecimalExponent; ++k) {
-        p = rounded(times(p, kTen), direction);
-        if (k % kCheckpointSpacing == 0) table[k / kCheckpointSpacing] = to_long_double(p);
-    }
+    for (int j = 0; j < kCheckpoints; ++j) table[j] = to_long_double(chain[j]);
     return table;
 }
 
 inline constexpr std::array<Checkpoints, 3> kCheckpointChains = {
-    checkpoints_of(Direction::kNearestEven), checkpoints_of(Direction::kAwayFromZero),
-    checkpoints_of(Direction::kTowardZero)};
+    long_double_checkpoints(kFullChains[0]), long_double_checkpoints(kFullChains[1]),
+    long_double_checkpoints(kFullChains[2])};
 
 // The chain that the loops build under `mode`, a rounding mode as fegetround() gives it.
 inline const Checkpoints& checkpoint_chain(int mode) noexcept {

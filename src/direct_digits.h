@@ -3,22 +3,23 @@
 //
 // direct_fixed_digits(0.012L, 3, ...) gives "12" with decpt -1, as rewriting the text "0.012"
 // does; (1.5L, 2, ...) gives "150", decpt 1. direct_exponent_digits(98.761L, 3, ...) gives "988"
-// with decpt 2, normalising as exact_scaling.h does. Both decline (return kDeclined, writing
+// with decpt 2, normalising as normalisation.h does. Both decline (return kDeclined, writing
 // nothing) wherever the general path must decide: a non-finite value, more than 19 places or an
 // integer part of 2^64 or more (fast_fixed declines), and a buffer so tight that the radix's
 // length could decide whether the text fits. The fixed conversion declines a count below 0
-// (rounding to the left); the exponent one a count outside 1..20, a magnitude out of the exact
-// scaling's reach, and arithmetic narrowed below 64 bits, which the scaling does not reproduce.
+// (rounding to the left); the exponent one a count outside 1..20, zero, and a magnitude below
+// the reach of the built powers of ten.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "decimal.h"
-#include "exact_scaling.h"
+#include "encoding.h"
 #include "extended.h"
 #include "fast_fixed.h"
 #include "formatter.h"
+#include "normalisation.h"
 #include "rounding.h"
 
 namespace qefgcvt {
@@ -69,17 +70,16 @@ inline int direct_fixed_digits(long double value, int ndigit, int* decpt, int* s
 inline int direct_exponent_digits(long double value, int ndigit, int* decpt, int* sign,
                                   char* buf, size_t len) noexcept {
     if (ndigit < 1 || ndigit > kMaxPowerOfTen64 + 1 || buf == nullptr) return kDeclined;
-    const Extended x = decode(value);
-    // Zero, subnormals and pseudo-denormals lie far below the reach; malformed encodings are NaNs.
-    if (x.kind != Extended::Kind::kFinite || (x.significand & kIntegerBit) == 0) return kDeclined;
-    const unsigned control = x87_control_word();
-    if (!full_precision_of(control)) return kDeclined;
-    const int mode = rounding_mode_of(control);
-    Scaled scaled;
-    if (!scale_to_unit({x.significand, x.exponent}, mode, x.negative, &scaled)) return kDeclined;
+    // The value as the x87 reads it; malformed encodings are NaNs.
+    const Extended x = decode(canonical_encoding(value));
+    if (x.kind != Extended::Kind::kFinite || x.significand == 0) return kDeclined;
+    const X87Arithmetic arithmetic = x87_arithmetic(x87_control_word());
+    const UnitScaled scaled = normalise({x.significand, x.exponent}, x.negative, arithmetic);
+    if (scaled.out_of_reach) return kDeclined;
     const int status = direct_digits(x.negative, scaled.value.significand, scaled.value.exponent,
-                                     ndigit - 1, direction_of(mode, false), decpt, sign, buf, len);
-    if (status == 0) *decpt += scaled.decimal_exponent;
+                                     ndigit - 1, direction_of(arithmetic.mode, false), decpt, sign,
+                                     buf, len);
+    if (status == 0) *decpt += scaled.exponent;
     return status;
 }
 

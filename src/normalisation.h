@@ -1,0 +1,116 @@
+// The conversions' scaling by powers of ten, in integer arithmetic, bit for bit what the x87
+// computes in the caller's rounding mode and precision, without touching the floating-point
+// environment:
+// - scale_by_tenths: fixed notation's rounding to the left, the loop
+//     for (; ndigit < 0; ++ndigit, ++left) { t = v * kDoubleTenth; if (t < 1.0L) break; v = t; }
+//   for v >= 0, kDoubleTenth the double nearest 0.1 held as long double;
+// - normalise: exponent notation's normalisation of a finite nonzero value, with the powers of
+//   ten that the loops build (powers_of_ten.h): for a magnitude v below one the least k >= 1
+//   with v * P_k >= 1 (the product rounded as a positive value, for the loop tests the
+//   magnitude), then the signed value times P_k; for v >= 10 the greatest k <= 4932 with
+//   P_k <= v, then the signed value over P_k; for v in [1, 10) k = 0 and v itself.
+//
+// normalise({0xC000000000000000, -67} (0.09375), false, {FE_TONEAREST, 64}) gives
+// {{0x9600000000000000, -60} (9.375), -2, false}; scale_by_tenths({0xFA00000000000000, -56}
+// (1000), -5, {FE_TONEAREST, 64}) gives 1.0000000000000000555 = {0x8000000000000001, -63}
+// with left 3.
+//
+// Products below 2^-16382, which the x87 denormalises and so rounds to fewer bits, only meet a
+// comparison with 1: rounded either way in any direction they stay at most 2^-16382, far below 1.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "extended.h"
+#include "powers_of_ten.h"
+#include "rounding.h"
+#include "x87_arithmetic.h"
+
+namespace qefgcvt {
+
+// A finite magnitude significand * 2^exponent; significand 0 is zero, a significand without its
+// top bit a subnormal (pseudo-denormals arrive canonical: exponent field 1).
+struct Magnitude {
+    uint64_t significand;
+    int exponent;
+};
+
+// The double nearest 0.1, 0x3FB999999999999A: its 53 bits shifted up to 64, 1.6 * 2^-4.
+inline constexpr Normalised kDoubleTenth = {0xCCCCCCCCCCCCD000, -67};
+static_assert(std::bit_cast<uint64_t>(0.1) == 0x3FB999999999999A &&
+              (uint64_t{0x1999999999999A} << 11) == kDoubleTenth.significand);
+
+struct TenthsScaled {
+    Magnitude value;
+    int left;  // the steps taken, each a place rounded off to the left of the point
+};
+
+inline TenthsScaled scale_by_tenths(Magnitude v, int ndigit, X87Arithmetic a) noexcept {
+    // Zero and the subnormals stay below 1 times a tenth: no step.
+    if (ndigit >= 0 || (v.significand & kIntegerBit) == 0) return {v, 0};
+    const Direction direction = direction_of(a.mode, false);
+    Normalised n = {v.significand, v.exponent};
+    int left = 0;
+    for (; ndigit < 0; ++ndigit, ++left) {  // at most 4933 steps, as 10^4933 > LDBL_MAX
+        const Normalised t = rounded(times(n, kDoubleTenth), direction, a.precision_bits);
+        if (!at_least_one(t)) break;
+        n = t;
+    }
+    return {{n.significand, n.exponent}, left};
+}
+
+struct UnitScaled {
+    Magnitude value;   // the scaled signed value's magnitude
+    int exponent;      // the decimal exponent k: the value was scaled by 10^-k
+    bool out_of_reach;  // v * P_4932 < 1: value and exponent are unset
+};
+
+inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
+    const int shift = std::countl_zero(v.significand);
+    const Normalised m = {v.significand << shift, v.exponent - shift};
+    const int binary = m.exponent + 63;  // floor(log2(v))
+    const PowerChain chain = power_chain(a);
+    const Direction signed_direction = direction_of(a.mode, negative);
+    auto result = [&](Unrounded u, int exponent) -> UnitScaled {
+        const Normalised n = rounded(u, signed_direction, a.precision_bits);
+        return {{n.significand, n.exponent}, exponent, false};
+    };
+
+    if (binary >= 0) {
+        if (less(m, kExactScales[1].value)) return {v, 0, false};
+        // 10^j <= 2^binary for the estimate j (powers_of_ten.h), and P_(j - 1) < 10^j within
+        // 0.06 %: the loop's k lies at or above max(j - 1, 1), within three steps.
+        int k = floor_log10_of_power_of_two(binary) - 1;
+        if (k < 1) k = 1;
+        Normalised p = power_at(chain, k);
+        for (; k < kMaxDecimalExponent; ++k) {
+            const Normalised next = next_power(chain, p, k);
+            if (less(m, next)) break;
+            p = next;
+        }
+        if (k > chain.exact) return result(over(m, p), k);
+        const ExactPowerOfTen& e = kExactScales[k];
+        const Dividend n = dividend_of(m, e.value);
+        const QuotientRemainder q = divide_by_reciprocal(n.high, n.low, e.value.significand, e.reciprocal);
+        return result(quotient_of(q, e.value.significand, n.exponent), k);
+    }
+
+    // v < 2^-n for n = -binary - 1, and 10^j <= 2^n for the estimate j: v * P_(j - 1) lies
+    // below a tenth (within 0.06 %) and stays below one rounded, so the least k lies at or
+    // above max(j, 1). A magnitude beyond the reach has j up to 4950.
+    const Direction test = direction_of(a.mode, false);
+    int k = floor_log10_of_power_of_two(-binary - 1);
+    if (k < 1) k = 1;
+    if (k > kMaxDecimalExponent) return {{}, 0, true};
+    Normalised p = power_at(chain, k);
+    Unrounded product = times(m, p);
+    while (!at_least_one(rounded(product, test, a.precision_bits))) {
+        if (k == kMaxDecimalExponent) return {{}, 0, true};
+        p = next_power(chain, p, k++);
+        product = times(m, p);
+    }
+    return result(product, -k);
+}
+
+}  // namespace qefgcvt
