@@ -46,18 +46,23 @@ struct TenthsScaled {
     int left;  // the steps taken, each a place rounded off to the left of the point
 };
 
-inline TenthsScaled scale_by_tenths(Magnitude v, int ndigit, X87Arithmetic a) noexcept {
-    // Zero and the subnormals stay below 1 times a tenth: no step.
-    if (ndigit >= 0 || (v.significand & kIntegerBit) == 0) return {v, 0};
-    const Direction direction = direction_of(a.mode, false);
-    Normalised n = {v.significand, v.exponent};
+template <class R>
+TenthsScaled scale_by_tenths_with(Normalised n, int ndigit, R round) noexcept {
     int left = 0;
     for (; ndigit < 0; ++ndigit, ++left) {  // at most 4933 steps, as 10^4933 > LDBL_MAX
-        const Normalised t = rounded(times(n, kDoubleTenth), direction, a.precision_bits);
+        const Normalised t = round(times(n, kDoubleTenth));
         if (!at_least_one(t)) break;
         n = t;
     }
     return {{n.significand, n.exponent}, left};
+}
+
+inline TenthsScaled scale_by_tenths(Magnitude v, int ndigit, X87Arithmetic a) noexcept {
+    // Zero and the subnormals stay below 1 times a tenth: no step.
+    if (ndigit >= 0 || (v.significand & kIntegerBit) == 0) return {v, 0};
+    return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
+        return scale_by_tenths_with({v.significand, v.exponent}, ndigit, round);
+    });
 }
 
 struct UnitScaled {
@@ -66,51 +71,66 @@ struct UnitScaled {
     bool out_of_reach;  // v * P_4932 < 1: value and exponent are unset
 };
 
-inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
-    const int shift = std::countl_zero(v.significand);
-    const Normalised m = {v.significand << shift, v.exponent - shift};
-    const int binary = m.exponent + 63;  // floor(log2(v))
-    const PowerChain chain = power_chain(a);
-    const Direction signed_direction = direction_of(a.mode, negative);
-    auto result = [&](Unrounded u, int exponent) -> UnitScaled {
-        const Normalised n = rounded(u, signed_direction, a.precision_bits);
-        return {{n.significand, n.exponent}, exponent, false};
-    };
-
+// The loops' k and unrounded result for a normalised magnitude m, with `round` the chain's
+// rounding (and its test's, on the magnitude); false beyond the reach.
+struct Scaling {
+    Unrounded value;
+    int exponent;
+};
+template <class R>
+bool scaling_of(Normalised m, const PowerChain& chain, R round, Scaling* out) noexcept {
+    const int binary = m.exponent + 63;  // floor(log2(m))
     if (binary >= 0) {
-        if (less(m, kExactScales[1].value)) return {v, 0, false};
-        // 10^j <= 2^binary for the estimate j (powers_of_ten.h), and P_(j - 1) < 10^j within
-        // 0.06 %: the loop's k lies at or above max(j - 1, 1), within three steps.
-        int k = floor_log10_of_power_of_two(binary) - 1;
+        // 10^j <= 2^binary <= m for the estimate j (powers_of_ten.h), and P_(j - 1) < 10^j
+        // within 0.06 %: the loop's k lies at or above max(j - 1, 1), most often at j or j + 1.
+        int k = floor_log10_of_power_of_two(binary);
         if (k < 1) k = 1;
-        Normalised p = power_at(chain, k);
+        Normalised p = power_at(chain, k, round);
+        if (less(m, p)) p = power_at(chain, --k, round);  // P_j just above 10^j, m just below
         for (; k < kMaxDecimalExponent; ++k) {
-            const Normalised next = next_power(chain, p, k);
+            const Normalised next = next_power(chain, p, k, round);
             if (less(m, next)) break;
             p = next;
         }
-        if (k > chain.exact) return result(over(m, p), k);
-        const ExactPowerOfTen& e = kExactScales[k];
+        if (k > chain.exact) {
+            *out = {over(m, p), k};
+            return true;
+        }
+        const ExactPowerOfTen& e = kExactScales[k];  // the same quotient, from the reciprocal
         const Dividend n = dividend_of(m, e.value);
-        const QuotientRemainder q = divide_by_reciprocal(n.high, n.low, e.value.significand, e.reciprocal);
-        return result(quotient_of(q, e.value.significand, n.exponent), k);
+        const QuotientRemainder q =
+            divide_by_reciprocal(n.high, n.low, e.value.significand, e.reciprocal);
+        *out = {quotient_of(q, e.value.significand, n.exponent), k};
+        return true;
     }
-
-    // v < 2^-n for n = -binary - 1, and 10^j <= 2^n for the estimate j: v * P_(j - 1) lies
+    // m < 2^-n for n = -binary - 1, and 10^j <= 2^n for the estimate j: m * P_(j - 1) lies
     // below a tenth (within 0.06 %) and stays below one rounded, so the least k lies at or
     // above max(j, 1). A magnitude beyond the reach has j up to 4950.
-    const Direction test = direction_of(a.mode, false);
     int k = floor_log10_of_power_of_two(-binary - 1);
     if (k < 1) k = 1;
-    if (k > kMaxDecimalExponent) return {{}, 0, true};
-    Normalised p = power_at(chain, k);
+    if (k > kMaxDecimalExponent) return false;
+    Normalised p = power_at(chain, k, round);
     Unrounded product = times(m, p);
-    while (!at_least_one(rounded(product, test, a.precision_bits))) {
-        if (k == kMaxDecimalExponent) return {{}, 0, true};
-        p = next_power(chain, p, k++);
+    while (!at_least_one(round(product))) {
+        if (k == kMaxDecimalExponent) return false;
+        p = next_power(chain, p, k++, round);
         product = times(m, p);
     }
-    return result(product, -k);
+    *out = {product, -k};
+    return true;
+}
+
+inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
+    const int shift = std::countl_zero(v.significand);
+    const Normalised m = {v.significand << shift, v.exponent - shift};
+    if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v, 0, false};
+    Scaling s;
+    const bool in_reach = with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
+        return scaling_of(m, power_chain(a), round, &s);
+    });
+    if (!in_reach) return {{}, 0, true};
+    const Normalised n = rounded(s.value, direction_of(a.mode, negative), a.precision_bits);
+    return {{n.significand, n.exponent}, s.exponent, false};
 }
 
 }  // namespace qefgcvt

@@ -58,16 +58,19 @@ inline constexpr int kNarrowSpacingLog2 = 6;  // at most 63, where a caller narr
 template <int kSpacingLog2>
 using PowerCheckpoints = std::array<Normalised, (kMaxDecimalExponent >> kSpacingLog2) + 1>;
 
-// P_(k + 1) from P_k in a chain.
-inline constexpr Normalised times_ten(Normalised p, Direction direction, int bits) noexcept {
-    return rounded(times(p, kTen), direction, bits);
+// P_(k + 1) from P_k in a chain that rounds with `round` (a Rounding, or any function of an
+// Unrounded).
+template <class R>
+constexpr Normalised times_ten(Normalised p, R round) noexcept {
+    return round(times(p, kTen));
 }
 
 template <int kSpacingLog2>
 constexpr PowerCheckpoints<kSpacingLog2> checkpoints_of(Direction direction, int bits) {
     PowerCheckpoints<kSpacingLog2> table{};
     Normalised p = kExactScales[0].value;
-    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, direction, bits))
+    const auto round = [=](Unrounded u) { return rounded(u, direction, bits); };
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round))
         if (k % (1 << kSpacingLog2) == 0) table[k >> kSpacingLog2] = p;
     return table;
 }
@@ -87,32 +90,31 @@ inline constexpr std::array<std::array<PowerCheckpoints<kNarrowSpacingLog2>, 3>,
      checkpoints_of<kNarrowSpacingLog2>(Direction::kTowardZero, 53)},
 }};
 
-// One chain: where its checkpoints are, how it rounds, and how far it stays exact.
+// One chain: where its checkpoints are and how far it stays exact. It rounds as the Rounding of
+// power_chain's arithmetic, which the functions below take as `round`.
 struct PowerChain {
     const Normalised* checkpoints;
     int spacing_log2;
-    Direction direction;
-    int bits;
     int exact;  // P_0 .. P_exact are kExactScales' values
 };
 
 // The chain that the loops build under this arithmetic.
 inline PowerChain power_chain(X87Arithmetic a) noexcept {
-    const Direction direction = direction_of(a.mode, false);
-    const int d = static_cast<int>(direction);
-    if (a.precision_bits == 64) return {kFullChains[d].data(), kFullSpacingLog2, direction, 64, 27};
+    const int d = static_cast<int>(direction_of(a.mode, false));
+    if (a.precision_bits == 64) return {kFullChains[d].data(), kFullSpacingLog2, 27};
     const int narrow = a.precision_bits == 53;
-    return {kNarrowChains[narrow][d].data(), kNarrowSpacingLog2, direction, a.precision_bits,
-            narrow ? 22 : 10};
+    return {kNarrowChains[narrow][d].data(), kNarrowSpacingLog2, narrow ? 22 : 10};
 }
 
 // P_(k + 1) from P_k.
-inline Normalised next_power(const PowerChain& chain, Normalised p, int k) noexcept {
-    return k < chain.exact ? kExactScales[k + 1].value : times_ten(p, chain.direction, chain.bits);
+template <class R>
+inline Normalised next_power(const PowerChain& chain, Normalised p, int k, R round) noexcept {
+    return k < chain.exact ? kExactScales[k + 1].value : times_ten(p, round);
 }
 
 // P_k, for 0 <= k <= kMaxDecimalExponent.
-inline Normalised power_at(const PowerChain& chain, int k) noexcept {
+template <class R>
+inline Normalised power_at(const PowerChain& chain, int k, R round) noexcept {
     if (k <= chain.exact) return kExactScales[k].value;
     int i = k >> chain.spacing_log2 << chain.spacing_log2;
     Normalised p = chain.checkpoints[k >> chain.spacing_log2];
@@ -120,7 +122,7 @@ inline Normalised power_at(const PowerChain& chain, int k) noexcept {
         i = chain.exact;
         p = kExactScales[i].value;
     }
-    for (; i < k; ++i) p = times_ten(p, chain.direction, chain.bits);
+    for (; i < k; ++i) p = times_ten(p, round);
     return p;
 }
 

@@ -50,17 +50,24 @@ struct Unrounded {
     uint64_t beyond;
 };
 
-// u rounded to `bits` significand bits (1 <= bits <= 64) in `direction`.
-inline constexpr Normalised rounded(Unrounded u, Direction direction, int bits) noexcept {
+// u rounded to `bits` significand bits (1 <= bits <= 64) in `direction`; inlined everywhere, so
+// that a rounding fixed at compile time (Rounding below) makes straight-line code.
+[[gnu::always_inline]] inline constexpr Normalised rounded(Unrounded u, Direction direction,
+                                                           int bits) noexcept {
     const int dropped = kSignificandBits - bits;  // 0, 11 or 40 for the x87's precisions
     uint64_t kept = dropped == 0 ? u.significand : u.significand >> dropped;
     // The dropped bits as a fraction of a unit of the kept ones, the word beyond as a sticky bit.
     const uint64_t rest =
         dropped == 0 ? u.beyond : (u.significand << (kSignificandBits - dropped)) | (u.beyond != 0);
     constexpr uint64_t kHalf = uint64_t{1} << 63;
-    bool up = false;
+    uint64_t up = 0;  // without branches on the data, which no predictor guesses
     switch (direction) {
-        case Direction::kNearestEven: up = rest > kHalf || (rest == kHalf && (kept & 1) != 0); break;
+        case Direction::kNearestEven: {
+            // Past half a unit, or at half with an odd last bit: rest + 2^63 - 1 + odd carries.
+            uint64_t sum;
+            up = __builtin_add_overflow(rest, kHalf - 1 + (kept & 1), &sum);
+            break;
+        }
         case Direction::kAwayFromZero: up = rest != 0; break;
         case Direction::kTowardZero: break;
     }
@@ -68,6 +75,31 @@ inline constexpr Normalised rounded(Unrounded u, Direction direction, int bits) 
     // Carried out to 2^bits, which wraps to 0 at 64 bits.
     if (kept >> (bits - 1) != 1) return {kIntegerBit, u.exponent + 1};
     return {kept << dropped, u.exponent};
+}
+
+// One rounding of the x87 arithmetic, fixed at compile time, as loops of many products take it.
+template <int kBits, Direction kDirection>
+struct Rounding {
+    constexpr Normalised operator()(Unrounded u) const noexcept {
+        return rounded(u, kDirection, kBits);
+    }
+};
+
+// f(Rounding<bits, direction>{}), for bits 24, 53 or 64.
+template <int kBits, class F>
+inline decltype(auto) with_rounding_to(Direction direction, F&& f) {
+    switch (direction) {
+        case Direction::kNearestEven: return f(Rounding<kBits, Direction::kNearestEven>{});
+        case Direction::kAwayFromZero: return f(Rounding<kBits, Direction::kAwayFromZero>{});
+        case Direction::kTowardZero: break;
+    }
+    return f(Rounding<kBits, Direction::kTowardZero>{});
+}
+template <class F>
+inline decltype(auto) with_rounding(Direction direction, int bits, F&& f) {
+    if (bits == 24) return with_rounding_to<24>(direction, f);
+    if (bits == 53) return with_rounding_to<53>(direction, f);
+    return with_rounding_to<64>(direction, f);
 }
 
 // The exact m * p: two significands with their top bits set make 127 or 128 bits.

@@ -325,11 +325,14 @@ TEST(Normalisation, PowersAreTheX87Chain) {
     in_every_arithmetic([](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
         const std::vector<long double> powers = x87_powers();
         const qefgcvt::PowerChain chain = qefgcvt::power_chain(a);
-        for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; ++k) {
-            const qefgcvt::Normalised p = qefgcvt::power_at(chain, k);
-            ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(powers[k])))
-                << "P_" << k << ", " << mode << ", field " << field;
-        }
+        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
+        qefgcvt::with_rounding(direction, a.precision_bits, [&](auto round) {
+            for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; ++k) {
+                const qefgcvt::Normalised p = qefgcvt::power_at(chain, k, round);
+                ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(powers[k])))
+                    << "P_" << k << ", " << mode << ", field " << field;
+            }
+        });
     });
 }
 
