@@ -15,7 +15,6 @@
 #include <cstdint>
 
 #include "decimal.h"
-#include "encoding.h"
 #include "extended.h"
 #include "fast_fixed.h"
 #include "formatter.h"
@@ -71,7 +70,7 @@ inline int direct_exponent_digits(long double value, int ndigit, int* decpt, int
                                   char* buf, size_t len) noexcept {
     if (ndigit < 1 || ndigit > kMaxPowerOfTen64 + 1 || buf == nullptr) return kDeclined;
     // The value as the x87 reads it; malformed encodings are NaNs.
-    const Extended x = decode(canonical_encoding(value));
+    const Extended x = decode(value, Reading::kX87);
     if (x.kind != Extended::Kind::kFinite || x.significand == 0) return kDeclined;
     const X87Arithmetic arithmetic = x87_arithmetic(x87_control_word());
     const UnitScaled scaled = normalise({x.significand, x.exponent}, x.negative, arithmetic);

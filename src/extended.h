@@ -6,7 +6,9 @@
 // clear under a nonzero exponent field), a pseudo-infinity and a pseudo-NaN are NaNs, and a
 // pseudo-denormal (exponent field 0, integer bit set) is a denormal whose integer bit counts
 // only when no other bit is set: 0x0000:8000000000002517 is 0x2517 * 2^-16445, while
-// 0x0000:8000000000000000 is 2^63 * 2^-16445, the smallest normal value.
+// 0x0000:8000000000000000 is 2^63 * 2^-16445, the smallest normal value. Read as the x87 reads
+// it (Reading::kX87), a pseudo-denormal keeps its integer bit's weight: 0x0000:8000000000002517
+// is 0x8000000000002517 * 2^-16445, as with exponent field 1 (encoding.h).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,9 @@ inline constexpr int kMinExponent = 1 - kExponentBias - (kSignificandBits - 1);
 inline constexpr uint16_t kMaxExponentField = 0x7FFF;
 inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 
-inline Extended decode(long double v) noexcept {
+enum class Reading { kFormatter, kX87 };
+
+inline Extended decode(long double v, Reading reading = Reading::kFormatter) noexcept {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &v, sizeof v);
     uint64_t significand;
@@ -46,8 +50,8 @@ inline Extended decode(long double v) noexcept {
     }
     if (field == 0) {
         const uint64_t fraction = significand & ~kIntegerBit;
-        return {Extended::Kind::kFinite, negative, fraction != 0 ? fraction : significand,
-                kMinExponent};
+        const bool whole = reading == Reading::kX87 || fraction == 0;
+        return {Extended::Kind::kFinite, negative, whole ? significand : fraction, kMinExponent};
     }
     if ((significand & kIntegerBit) == 0) return {Extended::Kind::kNaN, negative, 0, 0};
     return {Extended::Kind::kFinite, negative, significand, field + kMinExponent - 1};

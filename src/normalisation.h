@@ -72,13 +72,14 @@ struct UnitScaled {
 };
 
 // The loops' k and unrounded result for a normalised magnitude m, with `round` the chain's
-// rounding (and its test's, on the magnitude); false beyond the reach.
+// rounding (and its test's, on the magnitude); out_of_reach beyond the reach.
 struct Scaling {
     Unrounded value;
     int exponent;
+    bool out_of_reach;
 };
 template <class R>
-bool scaling_of(Normalised m, const PowerChain& chain, R round, Scaling* out) noexcept {
+Scaling scaling_of(Normalised m, const PowerChain& chain, R round) noexcept {
     const int binary = m.exponent + 63;  // floor(log2(m))
     if (binary >= 0) {
         // 10^j <= 2^binary <= m for the estimate j (powers_of_ten.h), and P_(j - 1) < 10^j
@@ -92,45 +93,40 @@ bool scaling_of(Normalised m, const PowerChain& chain, R round, Scaling* out) no
             if (less(m, next)) break;
             p = next;
         }
-        if (k > chain.exact) {
-            *out = {over(m, p), k};
-            return true;
-        }
+        if (k > chain.exact) return {over(m, p), k, false};
         const ExactPowerOfTen& e = kExactScales[k];  // the same quotient, from the reciprocal
         const Dividend n = dividend_of(m, e.value);
         const QuotientRemainder q =
             divide_by_reciprocal(n.high, n.low, e.value.significand, e.reciprocal);
-        *out = {quotient_of(q, e.value.significand, n.exponent), k};
-        return true;
+        return {quotient_of(q, e.value.significand, n.exponent), k, false};
     }
     // m < 2^-n for n = -binary - 1, and 10^j <= 2^n for the estimate j: m * P_(j - 1) lies
     // below a tenth (within 0.06 %) and stays below one rounded, so the least k lies at or
     // above max(j, 1). A magnitude beyond the reach has j up to 4950.
     int k = floor_log10_of_power_of_two(-binary - 1);
     if (k < 1) k = 1;
-    if (k > kMaxDecimalExponent) return false;
+    if (k > kMaxDecimalExponent) return {{}, 0, true};
     Normalised p = power_at(chain, k, round);
     Unrounded product = times(m, p);
     while (!at_least_one(round(product))) {
-        if (k == kMaxDecimalExponent) return false;
+        if (k == kMaxDecimalExponent) return {{}, 0, true};
         p = next_power(chain, p, k++, round);
         product = times(m, p);
     }
-    *out = {product, -k};
-    return true;
+    return {product, -k, false};
 }
 
 inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
     const int shift = std::countl_zero(v.significand);
     const Normalised m = {v.significand << shift, v.exponent - shift};
     if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v, 0, false};
-    Scaling s;
-    const bool in_reach = with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
-        return scaling_of(m, power_chain(a), round, &s);
+    const Direction direction = direction_of(a.mode, negative);
+    return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
+        const Scaling s = scaling_of(m, power_chain(a), round);
+        if (s.out_of_reach) return UnitScaled{{}, 0, true};
+        const Normalised n = rounded(s.value, direction, round.kPrecisionBits);
+        return UnitScaled{{n.significand, n.exponent}, s.exponent, false};
     });
-    if (!in_reach) return {{}, 0, true};
-    const Normalised n = rounded(s.value, direction_of(a.mode, negative), a.precision_bits);
-    return {{n.significand, n.exponent}, s.exponent, false};
 }
 
 }  // namespace qefgcvt

@@ -38,8 +38,8 @@ struct X87Arithmetic {
     int precision_bits;
 };
 inline X87Arithmetic x87_arithmetic(unsigned control_word) noexcept {
-    constexpr int kBits[] = {24, 64, 53, 64};  // by the field's value
-    return {rounding_mode_of(control_word), kBits[(control_word >> 8) & 3]};
+    const unsigned field = (control_word >> 8) & 3;
+    return {rounding_mode_of(control_word), field == 0 ? 24 : field == 2 ? 53 : 64};
 }
 
 // An exact result's 64 leading bits, the top one set, and a word for the bits beyond: a fraction
@@ -80,6 +80,7 @@ struct Unrounded {
 // One rounding of the x87 arithmetic, fixed at compile time, as loops of many products take it.
 template <int kBits, Direction kDirection>
 struct Rounding {
+    static constexpr int kPrecisionBits = kBits;
     constexpr Normalised operator()(Unrounded u) const noexcept {
         return rounded(u, kDirection, kBits);
     }
