@@ -11,9 +11,9 @@
 //   P_k <= v, then the signed value over P_k; for v in [1, 10) k = 0 and v itself.
 //
 // normalise({0xC000000000000000, -67} (0.09375), false, {FE_TONEAREST, 64}) gives
-// {{0x9600000000000000, -60} (9.375), -2, false}; scale_by_tenths({0xFA00000000000000, -56}
-// (1000), -5, {FE_TONEAREST, 64}) gives 1.0000000000000000555 = {0x8000000000000001, -63}
-// with left 3.
+// {{0x9600000000000000, -60} (9.375), -2, false}; scale_by_tenths({0xFA00000000000000, -54}
+// (1000), -5, {FE_TONEAREST, 64}) gives 1.0000000000000001665 = {0x8000000000000600, -63}
+// with left 3, the tenth being 0.1000000000000000055511.
 //
 // Products below 2^-16382, which the x87 denormalises and so rounds to fewer bits, only meet a
 // comparison with 1: rounded either way in any direction they stay at most 2^-16382, far below 1.

@@ -128,6 +128,19 @@ inline Normalised power_at(const PowerChain& chain, int k, R round) noexcept {
 
 // ---- the proofs ----
 
+// The estimate is floor(b * log10(2)) itself wherever the exact powers reach: 10^k <= 2^b <
+// 10^(k + 1) for b <= 93 (10^28 > 2^93), compared as normalised values.
+constexpr bool estimates_hold() {
+    for (int b = 0; b <= 93; ++b) {
+        const Normalised power_of_two = {kIntegerBit, b - 63};
+        const int k = floor_log10_of_power_of_two(b);
+        if (less(power_of_two, kExactScales[k].value)) return false;
+        if (k < kMaxExactPowerOfTen && !less(power_of_two, kExactScales[k + 1].value)) return false;
+    }
+    return true;
+}
+static_assert(estimates_hold());
+
 // Each reciprocal r of d has (2^64 + r) * d <= 2^128 - 1 < (2^64 + r + 1) * d.
 constexpr bool reciprocals_hold() {
     for (const ExactPowerOfTen& p : kExactScales) {

@@ -32,7 +32,7 @@ inline constexpr bool at_least_one(Normalised n) noexcept { return n.exponent >=
 // What the x87 control word says about long double arithmetic: the rounding mode (the FE_* value
 // as fegetround() gives it) and the significand bits a result keeps. The precision field
 // (bits 8 and 9) reads 0b00 as 24 bits, 0b10 as 53 and 0b11 as 64; the reserved 0b01 rounds to
-// 64 bits on the x87s the tests run on (Normalisation.ReservedPrecisionKeepsAllBits measures it).
+// 64 bits on the x87s the tests run on (X87Arithmetic.ReservedPrecisionKeepsAllBits measures it).
 struct X87Arithmetic {
     int mode;
     int precision_bits;
