@@ -1,17 +1,21 @@
 // exponent_digits against the plain normalisation it must reproduce: powers of ten built by
-// repeated multiplication in the caller's mode, one multiplication or division, then the fixed
-// conversion with ndigit - 1 places. Any shortcut to the same result must agree to the bit: the
-// table of exact powers on the x87, and the integer scaling behind the native formatter's direct
-// digits.
+// repeated multiplication on the x87 in the caller's mode, one multiplication or division, then
+// the fixed conversion with ndigit - 1 places. normalisation.h's two scalings, the chains of
+// powers_of_ten.h and the rounded products and quotients of x87_arithmetic.h under them are
+// checked against the x87 itself, in every rounding mode and at every setting of the precision
+// field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <vector>
 
-#include "built_powers.h"
 #include "conversion/exponent_digits.h"
 #include "conversion/fixed_digits.h"
+#include "conversion/normalisation.h"
 #include "native/native_formatter.h"
 #include "platform/platform_formatter.h"
 #include "support.h"
@@ -19,11 +23,26 @@
 namespace {
 
 using namespace qtest;
+
+// Rounding to the left multiplies by the double nearest 0.1, held in extended precision.
+constexpr long double kDoubleTenth = 0.1;
+
+// The randomised cases' seed: fixed, unless --gtest_random_seed=N asks for another set of cases
+// (long runs by hand, one process per seed).
+uint64_t seed(uint64_t base) {
+    return base ^ static_cast<uint64_t>(GTEST_FLAG_GET(random_seed)) << 32;
+}
 using qefgcvt::NativeFormatter;
 using qefgcvt::PlatformFormatter;
 
-// Returns false where no built power reaches the value (the tiny magnitudes).
-bool plain_exponent_digits(long double value, int ndigit, Result& r) {
+// The plain loops on the x87: the signed value scaled by 10^-exponent, unless no built power
+// reaches the magnitude (the tiny ones).
+struct X87Scaled {
+    long double value;
+    int exponent;
+    bool out_of_reach;
+};
+X87Scaled x87_normalise(long double value) {
     int exponent = 0;
     const long double magnitude = std::fabs(value);
     if (magnitude < 1.0L) {
@@ -32,21 +51,29 @@ bool plain_exponent_digits(long double value, int ndigit, Result& r) {
             power *= 10.0L;
             --exponent;
         } while (magnitude * power < 1.0L && exponent > -4932);
-        if (magnitude * power < 1.0L) return false;
-        value *= power;
-    } else if (magnitude >= 10.0L) {
+        if (magnitude * power < 1.0L) return {0.0L, 0, true};
+        return {value * power, exponent, false};
+    }
+    if (magnitude >= 10.0L) {
         long double power = 1.0L;
         do {
             power *= 10.0L;
             ++exponent;
         } while (power * 10.0L <= magnitude && exponent < 4932);
-        value /= power;
+        return {value / power, exponent, false};
     }
+    return {value, 0, false};
+}
+
+// Returns false where no built power reaches the value.
+bool plain_exponent_digits(long double value, int ndigit, Result& r) {
+    const X87Scaled scaled = x87_normalise(value);
+    if (scaled.out_of_reach) return false;
     char buf[64];
-    r.status = qefgcvt::fixed_digits<PlatformFormatter>(value, ndigit - 1, &r.decpt, &r.sign, buf,
-                                                       sizeof buf);
+    r.status = qefgcvt::fixed_digits<PlatformFormatter>(scaled.value, ndigit - 1, &r.decpt,
+                                                       &r.sign, buf, sizeof buf);
     r.digits = buf;
-    r.decpt += exponent;
+    r.decpt += scaled.exponent;
     return true;
 }
 
@@ -111,23 +138,8 @@ TEST(Normalisation, MatchesThePlainLoopInEveryMode) {
     }
 }
 
-// The checkpoints that let the loops skip ahead are the x87's own chain of products, in every
-// mode.
-TEST(Normalisation, CheckpointsAreTheBuiltPowers) {
-    for (const RoundingMode& m : kRoundingModes) {
-        ScopedRounding mode(m.mode);
-        const qefgcvt::Checkpoints& chain = qefgcvt::checkpoint_chain(m.mode);
-        long double power = 1.0L;
-        for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; power *= 10.0L, ++k) {
-            if (k % qefgcvt::kCheckpointSpacing != 0) continue;
-            ASSERT_EQ(power, chain[k / qefgcvt::kCheckpointSpacing])
-                << "10^" << k << ", " << m.name;
-        }
-    }
-}
-
 // The x87 precision field (bits 8 and 9 of the control word) set for this scope: 0 rounds
-// long double arithmetic to 24 bits, 2 to 53, 3 to all 64.
+// long double arithmetic to 24 bits, 2 to 53, 3 to all 64; 1 is reserved.
 class ScopedPrecision {
 public:
     explicit ScopedPrecision(unsigned field) {
@@ -146,7 +158,7 @@ private:
 // A caller that narrows long double arithmetic gets the normalisation that arithmetic makes.
 TEST(Normalisation, FollowsNarrowedPrecision) {
     std::mt19937_64 rng(53);
-    for (const unsigned field : {0u, 2u}) {
+    for (const unsigned field : {0u, 1u, 2u}) {
         for (const RoundingMode& m : kRoundingModes) {
             ScopedRounding mode(m.mode);
             ScopedPrecision precision(field);
@@ -155,9 +167,17 @@ TEST(Normalisation, FollowsNarrowedPrecision) {
     }
 }
 
-// The scaling's division by each exact power of ten: the quotient q and remainder r of
-// high * 2^64 + low over d must satisfy q * d + r = high * 2^64 + low with r < d, which defines
-// them. Random dividends, and those at the corners where the reciprocal's estimate is furthest
+// The quotient q and remainder r of high * 2^64 + low over d must satisfy
+// q * d + r = high * 2^64 + low with r < d, which defines them.
+void expect_quotient(qefgcvt::QuotientRemainder q, uint64_t high, uint64_t low, uint64_t d) {
+    qefgcvt::Uint128 back = qefgcvt::multiply(q.quotient, d);
+    back.low += q.remainder;
+    back.high += back.low < q.remainder;
+    ASSERT_TRUE(back.high == high && back.low == low && q.remainder < d)
+        << std::hex << high << ":" << low << " over " << d;
+}
+
+// The scaling's division by each exact power of ten. Random dividends, and those at the corners where the reciprocal's estimate is furthest
 // off.
 TEST(Normalisation, DivisionByThePowersOfTenIsExact) {
     std::mt19937_64 rng(64);
@@ -169,14 +189,238 @@ TEST(Normalisation, DivisionByThePowersOfTenIsExact) {
                 high = i < 3 ? d - 1 : static_cast<uint64_t>(i - 3);
                 low = i % 3 == 0 ? UINT64_MAX : i % 3 == 1 ? 0 : d;
             }
-            const auto q = qefgcvt::divide(high, low, d, p.reciprocal);
-            qefgcvt::Uint128 back = qefgcvt::multiply(q.quotient, d);
-            back.low += q.remainder;
-            back.high += back.low < q.remainder;
-            ASSERT_TRUE(back.high == high && back.low == low && q.remainder < d)
-                << std::hex << high << ":" << low << " over " << d;
+            expect_quotient(qefgcvt::divide_by_reciprocal(high, low, d, p.reciprocal), high, low, d);
         }
     }
+}
+
+// The division by any divisor, as the powers that a chain builds need.
+TEST(Normalisation, DivisionIsExact) {
+    std::mt19937_64 rng(seed(65));
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t d = rng() | qefgcvt::kIntegerBit;
+        uint64_t high = rng() % d, low = rng();
+        if (i % 4 == 0) high = d - 1 - (rng() & 1);
+        if (i % 8 == 1) low = (rng() & 1) ? UINT64_MAX : 0;
+        expect_quotient(qefgcvt::divide(high, low, d), high, low, d);
+    }
+}
+
+// ---- normalisation.h and x87_arithmetic.h against the x87 ----
+
+// Every setting of the x87 arithmetic: the four rounding modes at each precision field.
+template <class F>
+void in_every_arithmetic(F&& f) {
+    for (const unsigned field : {0u, 1u, 2u, 3u}) {
+        for (const RoundingMode& m : kRoundingModes) {
+            ScopedRounding mode(m.mode);
+            ScopedPrecision precision(field);
+            const qefgcvt::X87Arithmetic a = qefgcvt::current_x87_arithmetic();
+            f(a, m.name, field);
+        }
+    }
+}
+
+qefgcvt::Magnitude magnitude_of(long double v) {
+    return qefgcvt::decode(v).magnitude();
+}
+qefgcvt::Normalised normalised(long double v) {
+    const qefgcvt::Magnitude m = magnitude_of(v);
+    return {m.significand, m.exponent};
+}
+bool same(qefgcvt::Magnitude a, qefgcvt::Magnitude b) {
+    return a.significand == b.significand && a.exponent == b.exponent;
+}
+// n * 2^exponent for n > 0, exactly.
+long double from_integer(uint64_t n, int exponent) {
+    const int shift = __builtin_clzll(n);
+    return from_bits(static_cast<uint16_t>(16383 + 63 - shift + exponent), n << shift);
+}
+
+// The reserved precision field 0b01 makes the x87 keep all 64 bits, as x87_arithmetic reads it.
+TEST(X87Arithmetic, ReservedPrecisionKeepsAllBits) {
+    volatile long double one = 1.0L, three = 3.0L;
+    long double reserved, full;
+    {
+        ScopedPrecision precision(1);
+        reserved = one / three;
+    }
+    full = one / three;
+    EXPECT_EQ(magnitude_of(reserved).significand, 0xAAAAAAAAAAAAAAAB);
+    EXPECT_EQ(magnitude_of(full).significand, 0xAAAAAAAAAAAAAAAB);
+    in_every_arithmetic([](qefgcvt::X87Arithmetic a, const char*, unsigned field) {
+        constexpr int kBits[] = {24, 64, 53, 64};
+        EXPECT_EQ(a.mode, std::fegetround());
+        EXPECT_EQ(a.precision_bits, kBits[field]);
+    });
+}
+
+// The emulated rounded product and quotient against the x87's, of either sign: random
+// significands, products of a short significand and one with tie bits, and quotients that are
+// exact or exactly half a unit beyond the precision (q * b over b, q with one bit too many).
+TEST(X87Arithmetic, ProductsAndQuotientsRoundAsTheX87) {
+    std::mt19937_64 rng(seed(80));
+    in_every_arithmetic([&](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
+        for (int i = 0; i < 10000; ++i) {
+            const bool negative = (rng() & 1) != 0;
+            long double x = from_integer(rng() | qefgcvt::kIntegerBit, -63 - static_cast<int>(rng() % 9));
+            long double y = from_integer(rng() | qefgcvt::kIntegerBit, -63 + static_cast<int>(rng() % 9));
+            switch (i % 4) {
+                case 1:
+                    x = with_tie_bits(x, rng);
+                    y = from_integer((rng() >> (rng() % 64)) | 1, -static_cast<int>(rng() % 8));
+                    break;
+                case 2:
+                case 3: {  // q with bits + 1 (or bits) bits, b with at most 63 - bits
+                    const int bits = a.precision_bits < 64 ? a.precision_bits : 40;
+                    const int q_bits = bits + (i % 4 == 2);
+                    const uint64_t q = (rng() >> (64 - q_bits)) | uint64_t{1} << (q_bits - 1) | 1;
+                    const uint64_t b = (rng() >> (1 + bits + static_cast<int>(rng() % 8))) | 1;
+                    x = from_integer(q * b, -static_cast<int>(rng() % 4));
+                    y = from_integer(b, static_cast<int>(rng() % 4));
+                    break;
+                }
+                default: break;
+            }
+            if (negative) x = -x;
+            const long double product = x * y, quotient = x / y;
+            const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, negative);
+            const qefgcvt::Normalised n = normalised(x), d = normalised(y);
+            const qefgcvt::Normalised p = qefgcvt::rounded(qefgcvt::times(n, d), direction, a.precision_bits);
+            const qefgcvt::Normalised q = qefgcvt::rounded(qefgcvt::over(n, d), direction, a.precision_bits);
+            ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(product)))
+                << std::hexfloat << x << " * " << y << " = " << product << ", " << mode << ", field " << field;
+            ASSERT_TRUE(same({q.significand, q.exponent}, magnitude_of(quotient)))
+                << std::hexfloat << x << " / " << y << " = " << quotient << ", " << mode << ", field " << field;
+        }
+    });
+}
+
+// P_0 .. P_4932 as the x87 builds them under the current arithmetic.
+std::vector<long double> x87_powers() {
+    std::vector<long double> powers(qefgcvt::kMaxDecimalExponent + 1);
+    long double power = 1.0L;
+    for (long double& p : powers) {
+        p = power;
+        power *= 10.0L;
+    }
+    return powers;
+}
+
+// Every power of every chain: the checkpoints and the products after them.
+TEST(Normalisation, PowersAreTheX87Chain) {
+    in_every_arithmetic([](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
+        const std::vector<long double> powers = x87_powers();
+        const qefgcvt::PowerChain chain = qefgcvt::power_chain(a);
+        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
+        qefgcvt::with_rounding(direction, a.precision_bits, [&](auto round) {
+            for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; ++k) {
+                const qefgcvt::Normalised p = qefgcvt::power_at(chain, k, round);
+                ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(powers[k])))
+                    << "P_" << k << ", " << mode << ", field " << field;
+            }
+        });
+    });
+}
+
+// The values where the scalings decide: near 10^k, near the built P_k and 1 / P_k (those by
+// the chains' checkpoints and exact ends too), tie bits for the scaled value's rounding,
+// subnormals, and any value; finite, of either sign.
+long double any_scaling_case(std::mt19937_64& rng, const std::vector<long double>& powers) {
+    const int checkpoint_k = 16 * static_cast<int>(rng() % 309) + static_cast<int>(rng() % 3) - 1;
+    const int k = std::clamp((rng() & 1) ? checkpoint_k : static_cast<int>(rng() % 4933), 1, 4932);
+    long double v;
+    switch (rng() % 8) {
+        case 0: v = random_finite(rng, 0, 0x7FFE); break;
+        case 1: v = near(power_of_ten(static_cast<int>(rng() % 9881) - 4945), rng); break;
+        case 2: v = near(power_of_ten(static_cast<int>(rng() % 61) - 30), rng); break;
+        case 3: v = near(powers[k], rng); break;
+        case 4: v = near(1.0L / powers[k], rng); break;
+        case 5: v = with_tie_bits(random_finite(rng, 1, 0x7FFE), rng); break;
+        case 6: v = random_finite(rng, 0, (rng() & 1) ? 0 : 3); break;
+        default: v = random_finite(rng, 16383 - 110, 16383 + 110); break;
+    }
+    return (rng() & 1) ? -v : v;
+}
+long double scaling_case(std::mt19937_64& rng, const std::vector<long double>& powers) {
+    for (;;) {  // past LDBL_MAX, a neighbour or a power of ten is infinite
+        const long double v = any_scaling_case(rng, powers);
+        if (std::isfinite(v)) return v;
+    }
+}
+
+// The extremes and the ends of the unit interval, of either sign.
+constexpr long double kEdgeValues[] = {LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, 1.0L, 10.0L, 9.5L,
+                                       0.1L, 1e-4931L, 1e-4932L, 3e-4932L, 1e4932L, 1e27L, 1e-27L};
+
+std::vector<long double> edge_cases() {
+    std::vector<long double> cases;
+    for (const long double v : kEdgeValues) {
+        for (const long double w : {v, std::nextafterl(v, 0.0L), std::nextafterl(v, HUGE_VALL)}) {
+            if (std::isinf(w) || w == 0.0L) continue;
+            cases.push_back(w);
+            cases.push_back(-w);
+        }
+    }
+    return cases;
+}
+
+void expect_normalise(long double v, qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
+    const X87Scaled expected = x87_normalise(v);
+    const qefgcvt::UnitScaled r = qefgcvt::normalise(magnitude_of(v), v < 0.0L, a);
+    ASSERT_EQ(r.out_of_reach, expected.out_of_reach)
+        << std::hexfloat << v << ", " << mode << ", field " << field;
+    if (r.out_of_reach) return;
+    ASSERT_TRUE(r.exponent == expected.exponent && same(r.value, magnitude_of(expected.value)))
+        << std::hexfloat << v << " gives " << r.exponent << " and "
+        << from_integer(r.value.significand, r.value.exponent) << ", not " << expected.exponent
+        << " and " << expected.value << ", " << mode << ", field " << field;
+}
+
+TEST(Normalisation, NormaliseIsTheX87Loop) {
+    std::mt19937_64 rng(seed(81));
+    in_every_arithmetic([&](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
+        const std::vector<long double> powers = x87_powers();
+        for (const long double v : edge_cases()) expect_normalise(v, a, mode, field);
+        for (int i = 0; i < 15000; ++i) expect_normalise(scaling_case(rng, powers), a, mode, field);
+    });
+}
+
+// fixed_digits' rounding to the left on the x87.
+long double x87_scale_by_tenths(long double v, int ndigit, int* left) {
+    *left = 0;
+    for (; ndigit < 0; ++ndigit, ++*left) {
+        const long double scaled = v * kDoubleTenth;
+        if (scaled < 1.0L) break;
+        v = scaled;
+    }
+    return v;
+}
+
+void expect_scale_by_tenths(long double v, int ndigit, qefgcvt::X87Arithmetic a, const char* mode,
+                            unsigned field) {
+    int left;
+    const long double expected = x87_scale_by_tenths(v, ndigit, &left);
+    const qefgcvt::TenthsScaled r = qefgcvt::scale_by_tenths(magnitude_of(v), ndigit, a);
+    ASSERT_TRUE(r.left == left && same(r.value, magnitude_of(expected)))
+        << std::hexfloat << v << " with " << std::dec << ndigit << " gives " << r.left
+        << " places, not " << left << ", " << mode << ", field " << field;
+}
+
+// Up to 40 places, and now and then as many as the largest magnitude has digits and more.
+TEST(Normalisation, ScaleByTenthsIsTheX87Loop) {
+    std::mt19937_64 rng(seed(82));
+    in_every_arithmetic([&](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
+        const std::vector<long double> powers = x87_powers();
+        for (const long double v : edge_cases())
+            expect_scale_by_tenths(std::fabs(v), -5000, a, mode, field);
+        expect_scale_by_tenths(0.0L, -3, a, mode, field);
+        for (int i = 0; i < 5000; ++i) {
+            const int ndigit = (rng() % 8 == 0) ? -1 - static_cast<int>(rng() % 5000)
+                                                : 1 - static_cast<int>(rng() % 42);
+            expect_scale_by_tenths(std::fabs(scaling_case(rng, powers)), ndigit, a, mode, field);
+        }
+    });
 }
 
 }  // namespace

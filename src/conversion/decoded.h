@@ -25,6 +25,13 @@ inline constexpr int kMaxExponent = 0x7FFE - kExponentBias - (kSignificandBits -
 inline constexpr uint16_t kMaxExponentField = 0x7FFF;
 inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 
+// A finite magnitude significand * 2^exponent; significand 0 is zero, a significand without its
+// top bit a subnormal.
+struct Magnitude {
+    uint64_t significand;
+    int exponent;
+};
+
 struct Decoded {
     enum class Kind { kFinite, kInfinity, kNaN };
     Kind kind;
@@ -34,7 +41,13 @@ struct Decoded {
 
     bool finite() const noexcept { return kind == Kind::kFinite; }
     bool zero() const noexcept { return kind == Kind::kFinite && significand == 0; }
+    Magnitude magnitude() const noexcept { return {significand, exponent}; }
 };
+
+// The finite value of that sign and magnitude.
+inline Decoded finite_value(bool negative, Magnitude m) noexcept {
+    return {Decoded::Kind::kFinite, negative, m.significand, m.exponent};
+}
 
 inline Decoded decode(long double v) noexcept {
     unsigned char bytes[sizeof(long double)];
@@ -60,7 +73,7 @@ inline Decoded decode(long double v) noexcept {
 
 // The finite value of that sign and the magnitude significand * 2^exponent, exactly
 // representable, in canonical form: the integer bit set, or a denormal at kMinExponent.
-inline Decoded finite_value(bool negative, uint64_t significand, int exponent) noexcept {
+inline Decoded canonical_value(bool negative, uint64_t significand, int exponent) noexcept {
     if (significand != 0) {
         const int spare = __builtin_clzll(significand);  // leading zeros to shift out
         const int room = exponent - kMinExponent;        // how far the exponent may go down
@@ -78,7 +91,7 @@ inline long double encode(const Decoded& x) noexcept {
     uint64_t significand = x.significand;
     int field = 0;
     if (x.kind == Decoded::Kind::kFinite) {
-        const Decoded c = finite_value(x.negative, x.significand, x.exponent);
+        const Decoded c = canonical_value(x.negative, x.significand, x.exponent);
         significand = c.significand;
         field = (c.significand & kIntegerBit) != 0 ? c.exponent - kMinExponent + 1 : 0;
     } else {

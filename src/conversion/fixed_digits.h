@@ -16,7 +16,7 @@
 #include "common/x87_control.h"
 #include "conversion/decoded.h"
 #include "conversion/formatter.h"
-#include "conversion/scaling.h"
+#include "conversion/normalisation.h"
 
 namespace qefgcvt {
 
@@ -40,9 +40,9 @@ inline int null_buffer() noexcept {
 // The text path: F's text of x, a magnitude or a non-finite value, at ndigit places (a negative
 // count rounds to the left), rewritten in place into the digit result.
 template <class F>
-int fixed_digits_from_text(const Decoded& x, int ndigit, unsigned control, int* decpt, char* buf,
-                           size_t len) noexcept {
-    const Direction direction = direction_of(rounding_mode_of(control), false);  // the magnitude
+int fixed_digits_from_text(const Decoded& x, int ndigit, X87Arithmetic arithmetic, int* decpt,
+                           char* buf, size_t len) noexcept {
+    const Direction direction = direction_of(arithmetic.mode, false);  // the magnitude
     int left = 0;  // places rounded off to the left of the point
     int precision = ndigit;
     Decoded magnitude = x;
@@ -50,8 +50,8 @@ int fixed_digits_from_text(const Decoded& x, int ndigit, unsigned control, int* 
         if (ndigit < 0) precision = 0;
         if (cannot_fit(precision, len)) return -1;
         if (ndigit < 0) {
-            const TenthsScaled scaled = scale_by_tenths(magnitude, ndigit, control);
-            magnitude = scaled.value;
+            const TenthsScaled scaled = scale_by_tenths(x.magnitude(), ndigit, arithmetic);
+            magnitude = finite_value(false, scaled.value);
             left = scaled.left;
         }
     }
@@ -86,36 +86,37 @@ int fixed_digits_from_text(const Decoded& x, int ndigit, unsigned control, int* 
     return 0;
 }
 
-// The fixed conversion of the decoded value x at ndigit places, for a non-null buf, under the
-// x87 control word `control`: F's direct digits where it has them and they answer, else the text.
+// The fixed conversion of the decoded value x at ndigit places, for a non-null buf, in the x87
+// arithmetic of the caller: F's direct digits where it has them and they answer, else the text.
 // Inlined into both conversions, so that the direct digits cost no call.
 template <class F>
-[[gnu::always_inline]] inline int fixed_digits_of(const Decoded& x, int ndigit, unsigned control,
+[[gnu::always_inline]] inline int fixed_digits_of(const Decoded& x, int ndigit, X87Arithmetic arithmetic,
                                                   int* decpt, int* sign, char* buf,
                                                   size_t len) noexcept {
     if (!x.finite()) {
         *sign = 0;  // the formatter's text keeps the sign: "-inf"
-        return fixed_digits_from_text<F>(x, ndigit, control, decpt, buf, len);
+        return fixed_digits_from_text<F>(x, ndigit, arithmetic, decpt, buf, len);
     }
     *sign = x.negative && !x.zero();  // negative zero converts as zero
     Decoded magnitude = x;
     magnitude.negative = false;
     if constexpr (HasDirectFixed<F>) {
         if (ndigit >= 0) {
-            const Direction direction = direction_of(rounding_mode_of(control), false);
+            const Direction direction = direction_of(arithmetic.mode, false);
             const int status = F::direct_fixed(magnitude, ndigit, direction, decpt, buf, len);
             if (status != kDeclined) return status;
         }
     }
     // ---- declined: the text path answers everything ----
-    return fixed_digits_from_text<F>(magnitude, ndigit, control, decpt, buf, len);
+    return fixed_digits_from_text<F>(magnitude, ndigit, arithmetic, decpt, buf, len);
 }
 
 template <class F>
 int fixed_digits(long double value, int ndigit, int* decpt, int* sign, char* buf,
                  size_t len) noexcept {
     if (buf == nullptr) return null_buffer();
-    return fixed_digits_of<F>(decode(value), ndigit, x87_control_word(), decpt, sign, buf, len);
+    return fixed_digits_of<F>(decode(value), ndigit, current_x87_arithmetic(), decpt, sign, buf,
+                              len);
 }
 
 }  // namespace qefgcvt

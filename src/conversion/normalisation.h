@@ -1,0 +1,127 @@
+// The conversions' scaling by powers of ten, in integer arithmetic, bit for bit what the x87
+// computes in the caller's rounding mode and precision, without touching the floating-point
+// environment:
+// - scale_by_tenths: fixed notation's rounding to the left, the loop
+//     for (; ndigit < 0; ++ndigit, ++left) { t = v * kDoubleTenth; if (t < 1.0L) break; v = t; }
+//   for v >= 0, kDoubleTenth the double nearest 0.1 held as long double;
+// - normalise: exponent notation's normalisation of a finite nonzero value, with the powers of
+//   ten that the loops build (powers_of_ten.h): for a magnitude v below one the least k >= 1
+//   with v * P_k >= 1 (the product rounded as a positive value, for the loop tests the
+//   magnitude), then the signed value times P_k; for v >= 10 the greatest k <= 4932 with
+//   P_k <= v, then the signed value over P_k; for v in [1, 10) k = 0 and v itself.
+//
+// normalise({0xC000000000000000, -67} (0.09375), false, {FE_TONEAREST, 64}) gives
+// {{0x9600000000000000, -60} (9.375), -2, false}; scale_by_tenths({0xFA00000000000000, -54}
+// (1000), -5, {FE_TONEAREST, 64}) gives 1.0000000000000001665 = {0x8000000000000600, -63}
+// with left 3, the tenth being 0.1000000000000000055511.
+//
+// Products below 2^-16382, which the x87 denormalises and so rounds to fewer bits, only meet a
+// comparison with 1: rounded either way in any direction they stay at most 2^-16382, far below 1.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "common/estimates.h"
+#include "common/rounding.h"
+#include "common/x87_control.h"
+#include "conversion/decoded.h"
+#include "conversion/powers_of_ten.h"
+#include "conversion/x87_arithmetic.h"
+
+namespace qefgcvt {
+
+// The double nearest 0.1, 0x3FB999999999999A: its 53 bits shifted up to 64, 1.6 * 2^-4.
+inline constexpr Normalised kDoubleTenth = {0xCCCCCCCCCCCCD000, -67};
+static_assert(std::bit_cast<uint64_t>(0.1) == 0x3FB999999999999A &&
+              (uint64_t{0x1999999999999A} << 11) == kDoubleTenth.significand);
+
+struct TenthsScaled {
+    Magnitude value;
+    int left;  // the steps taken, each a place rounded off to the left of the point
+};
+
+template <class R>
+TenthsScaled scale_by_tenths_with(Normalised n, int ndigit, R round) noexcept {
+    int left = 0;
+    for (; ndigit < 0; ++ndigit, ++left) {  // at most 4933 steps, as 10^4933 > LDBL_MAX
+        const Normalised t = round(times(n, kDoubleTenth));
+        if (!at_least_one(t)) break;
+        n = t;
+    }
+    return {{n.significand, n.exponent}, left};
+}
+
+inline TenthsScaled scale_by_tenths(Magnitude v, int ndigit, X87Arithmetic a) noexcept {
+    // Zero and the subnormals stay below 1 times a tenth: no step.
+    if (ndigit >= 0 || (v.significand & kIntegerBit) == 0) return {v, 0};
+    return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
+        return scale_by_tenths_with({v.significand, v.exponent}, ndigit, round);
+    });
+}
+
+struct UnitScaled {
+    Magnitude value;   // the scaled signed value's magnitude
+    int exponent;      // the decimal exponent k: the value was scaled by 10^-k
+    bool out_of_reach;  // v * P_4932 < 1: value and exponent are unset
+};
+
+// The loops' k and unrounded result for a normalised magnitude m, with `round` the chain's
+// rounding (and its test's, on the magnitude); out_of_reach beyond the reach.
+struct Scaling {
+    Unrounded value;
+    int exponent;
+    bool out_of_reach;
+};
+template <class R>
+Scaling scaling_of(Normalised m, const PowerChain& chain, R round) noexcept {
+    const int binary = m.exponent + 63;  // floor(log2(m))
+    if (binary >= 0) {
+        // 10^j <= 2^binary <= m for j = floor(binary * log10(2)), and P_(j - 1) < 10^j
+        // within 0.06 %: the loop's k lies at or above max(j - 1, 1), most often at j or j + 1.
+        int k = floor_log10_pow2(binary);
+        if (k < 1) k = 1;
+        Normalised p = power_at(chain, k, round);
+        if (less(m, p)) p = power_at(chain, --k, round);  // P_j just above 10^j, m just below
+        for (; k < kMaxDecimalExponent; ++k) {
+            const Normalised next = next_power(chain, p, k, round);
+            if (less(m, next)) break;
+            p = next;
+        }
+        if (k > chain.exact) return {over(m, p), k, false};
+        const ExactPowerOfTen& e = kExactScales[k];  // the same quotient, from the reciprocal
+        const Dividend n = dividend_of(m, e.value);
+        const QuotientRemainder q =
+            divide_by_reciprocal(n.high, n.low, e.value.significand, e.reciprocal);
+        return {quotient_of(q, e.value.significand, n.exponent), k, false};
+    }
+    // m < 2^-n for n = -binary - 1, and 10^j <= 2^n for j = floor(n * log10(2)): m * P_(j - 1)
+    // lies below a tenth (within 0.06 %) and stays below one rounded, so the least k lies at or
+    // above max(j, 1). A magnitude beyond the reach has j up to 4950.
+    int k = floor_log10_pow2(-binary - 1);
+    if (k < 1) k = 1;
+    if (k > kMaxDecimalExponent) return {{}, 0, true};
+    Normalised p = power_at(chain, k, round);
+    Unrounded product = times(m, p);
+    while (!at_least_one(round(product))) {
+        if (k == kMaxDecimalExponent) return {{}, 0, true};
+        p = next_power(chain, p, k++, round);
+        product = times(m, p);
+    }
+    return {product, -k, false};
+}
+
+inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
+    const int shift = std::countl_zero(v.significand);
+    const Normalised m = {v.significand << shift, v.exponent - shift};
+    if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v, 0, false};
+    const Direction direction = direction_of(a.mode, negative);
+    return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
+        const Scaling s = scaling_of(m, power_chain(a), round);
+        if (s.out_of_reach) return UnitScaled{{}, 0, true};
+        const Normalised n = rounded(s.value, direction, round.kPrecisionBits);
+        return UnitScaled{{n.significand, n.exponent}, s.exponent, false};
+    });
+}
+
+}  // namespace qefgcvt

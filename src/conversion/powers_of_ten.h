@@ -1,0 +1,161 @@
+// The powers of ten that exponent notation's normalising loops build on the x87: P_0 = 1 and
+// P_k = P_(k - 1) * 10 up to P_4932, each product rounded as the caller's arithmetic rounds it,
+// to the precision field's 24, 53 or 64 bits in the rounding mode's direction on positive values
+// (upward goes away from zero, downward toward zero as rounding toward zero does), so nine chains.
+// power_at(chain, k) gives any P_k from a checkpoint, P_k at every 16th k (64th when the precision
+// is narrowed), and at most 15 (63) products of the chain's own; P_0 .. P_27 are 10^k exactly at
+// 64 bits (5^27 < 2^64), as are P_0 .. P_22 at 53 bits and P_0 .. P_10 at 24 bits, and come from
+// one table, with the reciprocals that divide by them fast.
+//
+// The errors add up along a chain: with 64 bits P_64 is 0xC2781F49FFCFA6D6 * 2^149 to nearest,
+// 0xC2781F49FFCFA6E8 * 2^149 away from zero and 0xC2781F49FFCFA6C5 * 2^149 toward zero, where
+// 10^64 rounds to 0xC2781F49FFCFA6D5 * 2^149. Each product is within a relative 2^-23 of ten
+// times the last, so every P_k lies within (1 +- 2^-23)^4932, less than 0.06 %, of 10^k.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/estimates.h"
+#include "common/rounding.h"
+#include "common/uint128.h"
+#include "common/x87_control.h"
+#include "conversion/x87_arithmetic.h"
+
+namespace qefgcvt {
+
+// The largest power of ten that the format holds: 10^4932 < LDBL_MAX = 1.18973...e4932.
+inline constexpr int kMaxDecimalExponent = 4932;
+inline constexpr int kMaxExactPowerOfTen = 27;  // 5^27 < 2^64 < 5^28
+
+inline constexpr Normalised kTen = {0xA000000000000000, -60};
+
+// ---- the exact powers ----
+
+struct ExactPowerOfTen {
+    Normalised value;     // 5^k shifted up to 64 bits, with k less the shift as exponent
+    uint64_t reciprocal;  // reciprocal_of(value.significand), for divide_by_reciprocal
+};
+
+inline constexpr std::array<ExactPowerOfTen, kMaxExactPowerOfTen + 1> kExactScales = [] {
+    std::array<ExactPowerOfTen, kMaxExactPowerOfTen + 1> table{};
+    uint64_t five_power = 1;
+    for (int k = 0; k <= kMaxExactPowerOfTen; ++k, five_power *= 5) {
+        const int shift = __builtin_clzll(five_power);
+        table[k] = {{five_power << shift, k - shift}, reciprocal_of(five_power << shift)};
+    }
+    return table;
+}();
+
+// ---- the chains ----
+
+inline constexpr int kFullSpacingLog2 = 4;    // at most 15 products after a checkpoint
+inline constexpr int kNarrowSpacingLog2 = 6;  // at most 63, where a caller narrows the precision
+
+template <int kSpacingLog2>
+using PowerCheckpoints = std::array<Normalised, (kMaxDecimalExponent >> kSpacingLog2) + 1>;
+
+// P_(k + 1) from P_k in a chain that rounds with `round` (a Rounding, or any function of an
+// Unrounded).
+template <class R>
+constexpr Normalised times_ten(Normalised p, R round) noexcept {
+    return round(times(p, kTen));
+}
+
+template <int kSpacingLog2>
+constexpr PowerCheckpoints<kSpacingLog2> checkpoints_of(Direction direction, int bits) {
+    PowerCheckpoints<kSpacingLog2> table{};
+    Normalised p = kExactScales[0].value;
+    const auto round = [=](Unrounded u) { return rounded(u, direction, bits); };
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round))
+        if (k % (1 << kSpacingLog2) == 0) table[k >> kSpacingLog2] = p;
+    return table;
+}
+
+// By direction: to nearest, away from zero, toward zero.
+inline constexpr std::array<PowerCheckpoints<kFullSpacingLog2>, 3> kFullChains = {
+    checkpoints_of<kFullSpacingLog2>(Direction::kNearestEven, 64),
+    checkpoints_of<kFullSpacingLog2>(Direction::kAwayFromZero, 64),
+    checkpoints_of<kFullSpacingLog2>(Direction::kTowardZero, 64)};
+// By precision (24, 53 bits), then direction.
+inline constexpr std::array<std::array<PowerCheckpoints<kNarrowSpacingLog2>, 3>, 2> kNarrowChains = {{
+    {checkpoints_of<kNarrowSpacingLog2>(Direction::kNearestEven, 24),
+     checkpoints_of<kNarrowSpacingLog2>(Direction::kAwayFromZero, 24),
+     checkpoints_of<kNarrowSpacingLog2>(Direction::kTowardZero, 24)},
+    {checkpoints_of<kNarrowSpacingLog2>(Direction::kNearestEven, 53),
+     checkpoints_of<kNarrowSpacingLog2>(Direction::kAwayFromZero, 53),
+     checkpoints_of<kNarrowSpacingLog2>(Direction::kTowardZero, 53)},
+}};
+
+// One chain: where its checkpoints are and how far it stays exact. It rounds as the Rounding of
+// power_chain's arithmetic, which the functions below take as `round`.
+struct PowerChain {
+    const Normalised* checkpoints;
+    int spacing_log2;
+    int exact;  // P_0 .. P_exact are kExactScales' values
+};
+
+// The chain that the loops build under this arithmetic.
+inline PowerChain power_chain(X87Arithmetic a) noexcept {
+    const int d = static_cast<int>(direction_of(a.mode, false));
+    if (a.precision_bits == 64) return {kFullChains[d].data(), kFullSpacingLog2, 27};
+    const int narrow = a.precision_bits == 53;
+    return {kNarrowChains[narrow][d].data(), kNarrowSpacingLog2, narrow ? 22 : 10};
+}
+
+// P_(k + 1) from P_k.
+template <class R>
+inline Normalised next_power(const PowerChain& chain, Normalised p, int k, R round) noexcept {
+    return k < chain.exact ? kExactScales[k + 1].value : times_ten(p, round);
+}
+
+// P_k, for 0 <= k <= kMaxDecimalExponent.
+template <class R>
+inline Normalised power_at(const PowerChain& chain, int k, R round) noexcept {
+    if (k <= chain.exact) return kExactScales[k].value;
+    int i = k >> chain.spacing_log2 << chain.spacing_log2;
+    Normalised p = chain.checkpoints[k >> chain.spacing_log2];
+    if (i < chain.exact) {
+        i = chain.exact;
+        p = kExactScales[i].value;
+    }
+    for (; i < k; ++i) p = times_ten(p, round);
+    return p;
+}
+
+// ---- the proofs ----
+
+// Each reciprocal r of d has (2^64 + r) * d <= 2^128 - 1 < (2^64 + r + 1) * d.
+constexpr bool reciprocals_hold() {
+    for (const ExactPowerOfTen& p : kExactScales) {
+        const uint64_t d = p.value.significand;
+        const Uint128 product = multiply(p.reciprocal, d);
+        const uint64_t high = product.high + d;  // of (2^64 + r) * d
+        if (high < d) return false;              // past 2^128
+        const bool carry = product.low + d < d;  // adding one more d
+        if (!(carry && high == UINT64_MAX)) return false;
+    }
+    return true;
+}
+static_assert(reciprocals_hold());
+
+// The chains' exact beginnings, as power_chain states them: P_0 .. P_exact keep every bit in
+// every direction (so each chain starts with kExactScales' values), and P_(exact + 1) does not.
+constexpr bool exact_below(int bits, int exact) {
+    for (int k = 0; k <= kMaxExactPowerOfTen; ++k) {
+        const uint64_t significand = kExactScales[k].value.significand;
+        const bool fits = bits == 64 || (significand << bits) == 0;
+        if (fits != (k <= exact)) return false;
+    }
+    return true;
+}
+static_assert(exact_below(64, 27) && exact_below(53, 22) && exact_below(24, 10));
+
+// Each checkpoint is its chain's P_k: spot checks of the chains against each other, and of the
+// one for k = 64 above.
+static_assert(kFullChains[0][4].significand == 0xC2781F49FFCFA6D6 && kFullChains[0][4].exponent == 149);
+static_assert(kFullChains[1][4].significand == 0xC2781F49FFCFA6E8);
+static_assert(kFullChains[2][4].significand == 0xC2781F49FFCFA6C5);
+static_assert(kFullChains[0][1].significand == kExactScales[16].value.significand);
+
+}  // namespace qefgcvt

@@ -1,0 +1,194 @@
+// The x87's rounded product and quotient of two positive values, in integer arithmetic: the
+// exact result rounded once to the 24, 53 or 64 significand bits that the control word's
+// precision field keeps, in a direction, as the FPU rounds a result in the normal range. No
+// floating-point operation runs, so no exception flag is raised and no trap is taken.
+//
+// The exact product of 1.5 = {0xC000000000000000, -63} and {0xAAAAAAAAAAAAAAAB, -64} is 1 + 2^-65:
+// rounded(times(...), Direction::kAwayFromZero, 64) gives 1 + 2^-63 = {0x8000000000000001, -63},
+// with 24 bits 1 + 2^-23 = {0x8000010000000000, -63}, and to nearest either gives 1.
+#pragma once
+
+#include <cstdint>
+
+#include "common/rounding.h"
+#include "common/uint128.h"
+#include "common/x87_control.h"
+#include "conversion/decoded.h"
+
+namespace qefgcvt {
+
+// A positive value significand * 2^exponent, the significand's top bit set.
+struct Normalised {
+    uint64_t significand;
+    int exponent;
+};
+
+inline constexpr bool less(Normalised a, Normalised b) noexcept {
+    return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
+}
+
+// Whether n >= 1: its top bit weighs 2^(exponent + 63).
+inline constexpr bool at_least_one(Normalised n) noexcept { return n.exponent >= -63; }
+
+// An exact result's 64 leading bits, the top one set, and a word for the bits beyond: a fraction
+// of 2^64 that compares with half a unit (2^63) and with zero as those bits do.
+struct Unrounded {
+    uint64_t significand;
+    int exponent;
+    uint64_t beyond;
+};
+
+// u rounded to `bits` significand bits (1 <= bits <= 64) in `direction`; inlined everywhere, so
+// that a rounding fixed at compile time (Rounding below) makes straight-line code.
+[[gnu::always_inline]] inline constexpr Normalised rounded(Unrounded u, Direction direction,
+                                                           int bits) noexcept {
+    const int dropped = kSignificandBits - bits;  // 0, 11 or 40 for the x87's precisions
+    uint64_t kept = dropped == 0 ? u.significand : u.significand >> dropped;
+    // The dropped bits as a fraction of a unit of the kept ones, the word beyond as a sticky bit.
+    const uint64_t rest =
+        dropped == 0 ? u.beyond : (u.significand << (kSignificandBits - dropped)) | (u.beyond != 0);
+    constexpr uint64_t kHalf = uint64_t{1} << 63;
+    uint64_t up = 0;  // without branches on the data, which no predictor guesses
+    switch (direction) {
+        case Direction::kNearestEven: {
+            // Past half a unit, or at half with an odd last bit: rest + 2^63 - 1 + odd carries.
+            uint64_t sum;
+            up = __builtin_add_overflow(rest, kHalf - 1 + (kept & 1), &sum);
+            break;
+        }
+        case Direction::kAwayFromZero: up = rest != 0; break;
+        case Direction::kTowardZero: break;
+    }
+    kept += up;
+    // Carried out to 2^bits, which wraps to 0 at 64 bits.
+    if (kept >> (bits - 1) != 1) return {kIntegerBit, u.exponent + 1};
+    return {kept << dropped, u.exponent};
+}
+
+// One rounding of the x87 arithmetic, fixed at compile time, as loops of many products take it.
+template <int kBits, Direction kDirection>
+struct Rounding {
+    static constexpr int kPrecisionBits = kBits;
+    constexpr Normalised operator()(Unrounded u) const noexcept {
+        return rounded(u, kDirection, kBits);
+    }
+};
+
+// f(Rounding<bits, direction>{}), for bits 24, 53 or 64.
+template <int kBits, class F>
+inline decltype(auto) with_rounding_to(Direction direction, F&& f) {
+    switch (direction) {
+        case Direction::kNearestEven: return f(Rounding<kBits, Direction::kNearestEven>{});
+        case Direction::kAwayFromZero: return f(Rounding<kBits, Direction::kAwayFromZero>{});
+        case Direction::kTowardZero: break;
+    }
+    return f(Rounding<kBits, Direction::kTowardZero>{});
+}
+template <class F>
+inline decltype(auto) with_rounding(Direction direction, int bits, F&& f) {
+    if (bits == 24) return with_rounding_to<24>(direction, f);
+    if (bits == 53) return with_rounding_to<53>(direction, f);
+    return with_rounding_to<64>(direction, f);
+}
+
+// The exact m * p: two significands with their top bits set make 127 or 128 bits.
+inline constexpr Unrounded times(Normalised m, Normalised p) noexcept {
+    const Uint128 product = multiply(m.significand, p.significand);
+    const int top = static_cast<int>(product.high >> 63);  // 1 when the product has 128 bits
+    const int shift = 1 - top;
+    return {(product.high << shift) | ((product.low >> 63) & static_cast<uint64_t>(shift)),
+            m.exponent + p.exponent + 63 + top, product.low << shift};
+}
+
+struct QuotientRemainder {
+    uint64_t quotient;
+    uint64_t remainder;
+};
+
+// floor((high * 2^64 + low) / d) and the remainder, for d with its top bit set and high < d
+// (so that the quotient fits 64 bits): the divq instruction on x86_64, elsewhere one quotient
+// bit at a time.
+inline QuotientRemainder divide(uint64_t high, uint64_t low, uint64_t d) noexcept {
+#ifdef __x86_64__
+    uint64_t quotient, remainder;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
+    return {quotient, remainder};
+#else
+    uint64_t remainder = high, quotient = 0;
+    for (int i = 63; i >= 0; --i) {  // the low word's bits, brought down in turn
+        const bool carry = (remainder >> 63) != 0;
+        remainder = (remainder << 1) | ((low >> i) & 1);
+        quotient <<= 1;
+        if (carry || remainder >= d) {
+            remainder -= d;
+            quotient |= 1;
+        }
+    }
+    return {quotient, remainder};
+#endif
+}
+
+// floor((2^128 - 1) / d) - 2^64 for d with its top bit set, for divide_by_reciprocal: it is
+// ((2^64 - 1 - d) * 2^64 + 2^64 - 1) / d, whose high word ~d lies below d.
+constexpr uint64_t reciprocal_of(uint64_t d) {
+    uint64_t remainder = ~d, quotient = 0;
+    for (int i = 0; i < 64; ++i) {  // the low word's 64 one bits, brought down in turn
+        const bool carry = (remainder >> 63) != 0;
+        remainder = (remainder << 1) | 1;
+        quotient <<= 1;
+        if (carry || remainder >= d) {
+            remainder -= d;
+            quotient |= 1;
+        }
+    }
+    return quotient;
+}
+
+// What divide gives, from d's reciprocal_of: Moeller and Granlund's division of two words by
+// one, a product and a few corrections, as fast on i686 as on x86_64.
+inline constexpr QuotientRemainder divide_by_reciprocal(uint64_t high, uint64_t low, uint64_t d,
+                                                        uint64_t reciprocal) noexcept {
+    Uint128 estimate = multiply(reciprocal, high);
+    estimate.low += low;
+    estimate.high += high + 1 + (estimate.low < low);
+    uint64_t quotient = estimate.high;
+    uint64_t remainder = low - quotient * d;
+    if (remainder > estimate.low) {
+        --quotient;
+        remainder += d;
+    }
+    if (remainder >= d) {  // rarely
+        ++quotient;
+        remainder -= d;
+    }
+    return {quotient, remainder};
+}
+
+// The dividend of m / p as two words over p's significand d, for 64 quotient bits: m's
+// significand below d takes one more bit of the dividend, as the quotient then lies in (1/2, 1).
+struct Dividend {
+    uint64_t high;
+    uint64_t low;
+    int exponent;  // of the quotient's last bit
+};
+inline constexpr Dividend dividend_of(Normalised m, Normalised p) noexcept {
+    if (m.significand < p.significand) return {m.significand, 0, m.exponent - p.exponent - 64};
+    return {m.significand >> 1, m.significand << 63, m.exponent - p.exponent - 63};
+}
+
+// The quotient's bits beyond the last, from the remainder r of a division by d, as a fraction of
+// 2^64: r against d - r is twice r against d / 2.
+inline constexpr Unrounded quotient_of(QuotientRemainder q, uint64_t d, int exponent) noexcept {
+    constexpr uint64_t kHalf = uint64_t{1} << 63;
+    const uint64_t r = q.remainder, rest = d - r;
+    const uint64_t beyond = r == 0 ? 0 : r < rest ? 1 : r == rest ? kHalf : kHalf + 1;
+    return {q.quotient, exponent, beyond};
+}
+
+// The exact m / p.
+inline Unrounded over(Normalised m, Normalised p) noexcept {
+    const Dividend n = dividend_of(m, p);
+    return quotient_of(divide(n.high, n.low, p.significand), p.significand, n.exponent);
+}
+
+}  // namespace qefgcvt
