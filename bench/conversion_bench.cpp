@@ -9,9 +9,11 @@
 // doc/benchmarks.png.
 //
 // Beside Google Benchmark's flags:
-//   --inputs=N     distinct inputs a class, a power of two (default 65536)
-//   --max_calls=N  at most N calls a run of a class (default: each class's own count), for a
-//                  quick smoke run
+//   --inputs=N       distinct inputs a class, a power of two (default 65536)
+//   --doubled_pools  also each class on a pool of twice as many inputs, FORM.CLASS_x2/PEER,
+//                    in the same run
+//   --max_calls=N    at most N calls a run of a class (default: each class's own count), for a
+//                    quick smoke run
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -200,24 +203,25 @@ constexpr int kSweepDigits = 17;
 // The options of this program, beside Google Benchmark's.
 struct Options {
     size_t inputs = bench::kInputCount;
+    bool doubled_pools = false;
     int64_t max_calls = 0;  // 0: no cap
 };
 
 // The inputs of one class, made on first use and kept while the class runs.
 class Pool {
 public:
-    Pool(InputClass c, uint64_t seed, const Form& form, bool room, bool keep)
-        : class_(c), seed_(seed), form_(form), room_(room), keep_(keep) {}
+    Pool(InputClass c, uint64_t seed, size_t count, const Form& form, bool room, bool keep)
+        : class_(c), seed_(seed), count_(count), form_(form), room_(room), keep_(keep) {}
 
     // Only the last pool made of those not kept stays: the sweep runs its points in order.
-    const Inputs& inputs(size_t count) {
+    const Inputs& inputs() {
         static Pool* last_dropped = nullptr;
         if (!made_) {
             if (!keep_) {
                 if (last_dropped != nullptr) last_dropped->made_.reset();
                 last_dropped = this;
             }
-            made_ = std::make_unique<Inputs>(bench::make_inputs(class_, seed_, count));
+            made_ = std::make_unique<Inputs>(bench::make_inputs(class_, seed_, count_));
             if (room_)
                 for (Input& in : *made_) in.room = form_.room(in);
         }
@@ -225,9 +229,9 @@ public:
     }
 
     // The mean count of digits the public function writes over the first `calls` inputs.
-    double mean_digits(int64_t calls, size_t count) {
+    double mean_digits(int64_t calls) {
         if (digits_ < 0) {
-            const Inputs& in = inputs(count);
+            const Inputs& in = inputs();
             std::vector<char> buf(kBufferBytes);
             double sum = 0;
             for (int64_t i = 0; i < calls; ++i) {
@@ -243,6 +247,7 @@ public:
 private:
     InputClass class_;
     uint64_t seed_;
+    size_t count_;
     const Form& form_;
     bool room_;
     bool keep_;
@@ -260,32 +265,49 @@ struct Suite {
     bool digits;
 };
 
+// The suites of one class on a pool of `count` inputs, named FORM.CLASS, and FORM.CLASS_exact
+// for the documented buffers, each followed by `suffix`.
 void add_class(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>& pools,
-               const Form& form, const NamedClass& c, uint64_t seed, const Options& options) {
-    pools.push_back(std::make_unique<Pool>(c.inputs, seed, form, c.exact, true));
+               const Form& form, const NamedClass& c, uint64_t seed, size_t count,
+               const char* suffix, const Options& options) {
+    pools.push_back(std::make_unique<Pool>(c.inputs, seed, count, form, c.exact, true));
     int64_t calls = c.calls;
     if (options.max_calls > 0) calls = std::min(calls, options.max_calls);
     const std::string name = std::string(form.name) + "." + c.name;
-    suites.push_back({name, "", pools.back().get(), &form, calls, false, c.digits});
+    suites.push_back({name + suffix, "", pools.back().get(), &form, calls, false, c.digits});
     if (c.exact)
-        suites.push_back({name + "_exact", "", pools.back().get(), &form, calls, true, false});
+        suites.push_back({name + "_exact" + suffix, "", pools.back().get(), &form, calls, true,
+                          false});
+}
+
+// The classes of one form, with the seeds from `seed` on; the pools twice as large, when
+// asked for, take the same seeds and so begin with the same inputs.
+void add_classes(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>& pools,
+                 const Form& form, std::span<const NamedClass> classes, uint64_t seed,
+                 const Options& options) {
+    for (size_t i = 0; i < classes.size(); ++i) {
+        add_class(suites, pools, form, classes[i], seed + i, options.inputs, "", options);
+        if (options.doubled_pools)
+            add_class(suites, pools, form, classes[i], seed + i, 2 * options.inputs, "_x2",
+                      options);
+    }
 }
 
 std::vector<Suite> make_suites(std::vector<std::unique_ptr<Pool>>& pools,
                                const Options& options) {
     std::vector<Suite> suites;
-    uint64_t seed = 1;
-    for (const NamedClass& c : kFixedClasses) add_class(suites, pools, kFixed, c, seed++, options);
-    for (const NamedClass& c : kExponentClasses)
-        add_class(suites, pools, kExponent, c, seed++, options);
+    add_classes(suites, pools, kFixed, kFixedClasses, 1, options);
+    add_classes(suites, pools, kExponent, kExponentClasses, 1 + std::size(kFixedClasses),
+                options);
+    uint64_t seed = 1 + std::size(kFixedClasses) + std::size(kExponentClasses);
     for (int e = -kSweepLimit; e <= kSweepLimit; e += kSweepStep) {
         std::string suffix = std::to_string(e);
         suffix.insert(suffix.begin(), '/');
         for (const auto& [form, ndigit] : {std::pair{&kFixed, kSweepPlaces},
                                            std::pair{&kExponent, kSweepDigits}}) {
             pools.push_back(
-                std::make_unique<Pool>(InputClass{e, e, ndigit, ndigit}, seed++, *form, false,
-                                       false));
+                std::make_unique<Pool>(InputClass{e, e, ndigit, ndigit}, seed++,
+                                       options.inputs, *form, false, false));
             suites.push_back({std::string(form->name) + ".by_exponent", suffix,
                               pools.back().get(), form, 0, false, false});
         }
@@ -315,6 +337,10 @@ bool parse_options(int* argc, char** argv, Options* options) {
         int64_t* target = nullptr;
         int64_t value = 0;
         std::string_view text;
+        if (arg == "--doubled_pools") {
+            options->doubled_pools = true;
+            continue;
+        }
         if (arg.starts_with("--inputs=")) {
             text = arg.substr(9);
         } else if (arg.starts_with("--max_calls=")) {
@@ -367,16 +393,15 @@ int main(int argc, char** argv) {
             const std::string name = suite.name + "/" + peer.name + suite.suffix;
             auto time = suite.exact ? peer.time_exact : peer.time;
             const Suite* s = &suite;
-            const size_t count = options.inputs;
             benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
-                name.c_str(), [time, s, count](benchmark::State& state) {
-                    time(state, s->pool->inputs(count));
-                    const int64_t drawn = std::min<int64_t>(state.iterations(),
-                                                            static_cast<int64_t>(count));
+                name.c_str(), [time, s](benchmark::State& state) {
+                    const Inputs& inputs = s->pool->inputs();
+                    time(state, inputs);
+                    const int64_t drawn = std::min<int64_t>(
+                        state.iterations(), static_cast<int64_t>(inputs.size()));
                     state.counters["distinct_inputs"] = static_cast<double>(drawn);
                     if (s->digits)
-                        state.counters["digits"] = s->pool->mean_digits(state.iterations(),
-                                                                        count);
+                        state.counters["digits"] = s->pool->mean_digits(state.iterations());
                 });
             b->ComputeStatistics("min", fastest);
             if (suite.calls > 0) b->Iterations(suite.calls);
