@@ -10,8 +10,8 @@
 //
 // Beside Google Benchmark's flags:
 //   --inputs=N       distinct inputs a class, a power of two (default 65536)
-//   --doubled_pools  also each class on a pool of twice as many inputs, FORM.CLASS_x2/PEER,
-//                    in the same run
+//   --doubled_pools  also each class whose run goes through its pool more than once on a pool
+//                    of twice as many inputs, FORM.CLASS_x2/PEER, in the same run
 //   --max_calls=N    at most N calls a run of a class (default: each class's own count), for a
 //                    quick smoke run
 #include <benchmark/benchmark.h>
@@ -147,9 +147,10 @@ struct Form {
     std::array<PeerEntry, 4> peers;
     uint32_t (*room)(const Input&);
 };
-// The peers that take the documented buffer: the platform's formatters write a sign and an
-// exponent besides the digits, and need more.
-constexpr size_t kExactPeerCount = 2;
+// The peers run with the documented buffers and on the pools twice as large: the public
+// function and the platform path. (The platform's formatters write a sign and an exponent
+// besides the digits, and need more than the documented buffer.)
+constexpr size_t kRatioPeerCount = 2;
 
 const Form kFixed = {"fixed",
                      public_fixed,
@@ -167,8 +168,10 @@ struct NamedClass {
     const char* name;
     InputClass inputs;
     // Calls a run makes, the same for every peer: at least one pass over the 65536 inputs
-    // where the slowest peer allows it (a pass of the large fixed class takes the platform
-    // peers some 35 s; a run of it converts a prefix of its pool, each input once).
+    // where the slowest peer allows it, so that a run of a slow peer takes 0.2 to 3 s on
+    // x86_64 (8 passes of typical inputs at 300-500 ns a call). A pass of the large fixed
+    // class takes its slower peers some 35 s: a run of it converts a prefix of 2048 inputs,
+    // each once, about 1 s.
     int64_t calls;
     bool exact = false;   // also run with the documented buffers
     bool digits = false;  // report ns per output digit
@@ -207,19 +210,19 @@ struct Options {
     int64_t max_calls = 0;  // 0: no cap
 };
 
-// The inputs of one class, made on first use and kept while the class runs.
+// The inputs of one class, made on first use.
 class Pool {
 public:
     Pool(InputClass c, uint64_t seed, size_t count, const Form& form, bool room, bool keep)
         : class_(c), seed_(seed), count_(count), form_(form), room_(room), keep_(keep) {}
 
-    // Only the last pool made of those not kept stays: the sweep runs its points in order.
+    // Of the pools not kept only the last one made stays: the sweep runs its points in order.
     const Inputs& inputs() {
-        static Pool* last_dropped = nullptr;
+        static Pool* last_unkept = nullptr;
         if (!made_) {
             if (!keep_) {
-                if (last_dropped != nullptr) last_dropped->made_.reset();
-                last_dropped = this;
+                if (last_unkept != nullptr) last_unkept->made_.reset();
+                last_unkept = this;
             }
             made_ = std::make_unique<Inputs>(bench::make_inputs(class_, seed_, count_));
             if (room_)
@@ -263,33 +266,37 @@ struct Suite {
     int64_t calls;  // calls a run makes; 0: as many as the minimum time takes
     bool exact;
     bool digits;
+    bool doubled;  // on a pool twice as large
 };
 
 // The suites of one class on a pool of `count` inputs, named FORM.CLASS, and FORM.CLASS_exact
-// for the documented buffers, each followed by `suffix`.
+// for the documented buffers, each followed by _x2 when `doubled`.
 void add_class(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>& pools,
-               const Form& form, const NamedClass& c, uint64_t seed, size_t count,
-               const char* suffix, const Options& options) {
+               const Form& form, const NamedClass& c, int64_t calls, uint64_t seed,
+               size_t count, bool doubled) {
     pools.push_back(std::make_unique<Pool>(c.inputs, seed, count, form, c.exact, true));
-    int64_t calls = c.calls;
-    if (options.max_calls > 0) calls = std::min(calls, options.max_calls);
     const std::string name = std::string(form.name) + "." + c.name;
-    suites.push_back({name + suffix, "", pools.back().get(), &form, calls, false, c.digits});
+    const char* suffix = doubled ? "_x2" : "";
+    suites.push_back(
+        {name + suffix, "", pools.back().get(), &form, calls, false, c.digits, doubled});
     if (c.exact)
         suites.push_back({name + "_exact" + suffix, "", pools.back().get(), &form, calls, true,
-                          false});
+                          false, doubled});
 }
 
-// The classes of one form, with the seeds from `seed` on; the pools twice as large, when
-// asked for, take the same seeds and so begin with the same inputs.
+// The classes of one form, with the seeds from `seed` on. The pools twice as large, when
+// asked for, take the same seeds and so begin with the same inputs: only a run that goes
+// through its pool more than once converts other inputs on them.
 void add_classes(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>& pools,
                  const Form& form, std::span<const NamedClass> classes, uint64_t seed,
                  const Options& options) {
     for (size_t i = 0; i < classes.size(); ++i) {
-        add_class(suites, pools, form, classes[i], seed + i, options.inputs, "", options);
-        if (options.doubled_pools)
-            add_class(suites, pools, form, classes[i], seed + i, 2 * options.inputs, "_x2",
-                      options);
+        const NamedClass& c = classes[i];
+        const int64_t calls =
+            options.max_calls > 0 ? std::min(c.calls, options.max_calls) : c.calls;
+        add_class(suites, pools, form, c, calls, seed + i, options.inputs, false);
+        if (options.doubled_pools && calls > static_cast<int64_t>(options.inputs))
+            add_class(suites, pools, form, c, calls, seed + i, 2 * options.inputs, true);
     }
 }
 
@@ -309,7 +316,7 @@ std::vector<Suite> make_suites(std::vector<std::unique_ptr<Pool>>& pools,
                 std::make_unique<Pool>(InputClass{e, e, ndigit, ndigit}, seed++,
                                        options.inputs, *form, false, false));
             suites.push_back({std::string(form->name) + ".by_exponent", suffix,
-                              pools.back().get(), form, 0, false, false});
+                              pools.back().get(), form, 0, false, false, false});
         }
     }
     return suites;
@@ -387,7 +394,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Pool>> pools;
     const std::vector<Suite> suites = make_suites(pools, options);
     for (const Suite& suite : suites) {
-        const size_t peer_count = suite.exact ? kExactPeerCount : suite.form->peers.size();
+        const size_t peer_count =
+            suite.exact || suite.doubled ? kRatioPeerCount : suite.form->peers.size();
         for (size_t p = 0; p < peer_count; ++p) {
             const PeerEntry& peer = suite.form->peers[p];
             const std::string name = suite.name + "/" + peer.name + suite.suffix;

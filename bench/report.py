@@ -177,6 +177,8 @@ def doubling_table(times, doubled, inputs, doubled_inputs):
     rows = []
     for form in FORMS:
         for cls, label in present(times, form):
+            if (form, cls, "public") not in doubled:
+                continue
             cells = [f"{FORMS[form]['title'].split()[0].lower()}, {label}"]
             for peer in PEERS[:2]:
                 a = times[(form, cls, peer)]["cpu_time"]
@@ -381,11 +383,11 @@ The speed-up is the platform path's time over the public function's; the targets
 {sections}
 ## Twice as many inputs
 
-The x86_64 run has every class twice, on its pool of {inputs:,} inputs and on one of
+The x86_64 run has the classes twice, on their pool of {inputs:,} inputs and on one of
 {doubled_inputs:,}, all repetitions interleaved: the same calls a run, so that a run that went
 through its pool several times goes through one twice as large half as often. The first
-{inputs:,} inputs of the larger pool are those of the smaller; a class whose run makes fewer
-calls than that converts the same inputs on both.
+{inputs:,} inputs of the larger pool are those of the smaller: the classes whose runs make
+no more calls than that would convert the same inputs on both, and run once.
 
 {doubling_table(runs['x86_64']['times'], runs['x86_64']['doubled'], inputs, doubled_inputs)}
 

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) for x86_64 and for i686 in fresh build-bench-report*
 # directories, runs them with JSON output and writes doc/benchmarks.md and doc/benchmarks.png
-# from it (about ten minutes). Installs what a fresh Debian 12 machine lacks (uses sudo when not
+# from it (10 to 15 minutes). Installs what a fresh Debian 12 machine lacks (uses sudo when not
 # root).
 #   bench/report.sh                               the library as it builds by default
 #   bench/report.sh -DQEFGCVT_FORMATTER=platform  with extra CMake arguments
-#   BENCH_REPETITIONS=9 bench/report.sh           repetitions of each class benchmark (5)
+#   BENCH_REPETITIONS=9 bench/report.sh           repetitions of each class benchmark (7)
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 require_toolchain
 require_benchmark_libraries
 require_packages python3-matplotlib linux-perf
 
-repetitions=${BENCH_REPETITIONS:-5}
+repetitions=${BENCH_REPETITIONS:-7}
 results=$ROOT/build-bench-report/results
 rm -rf "$ROOT"/build-bench-report "$ROOT"/build-bench-report-i686  # fresh caches
 
@@ -52,7 +52,7 @@ i686=$ROOT/build-bench-report-i686/bench/conversion_bench
 perf stat -e instructions,branch-misses true 2>&1 |
   awk '/instructions|branch-misses/ { $1 = $1; print }' >"$results/perf.txt" || true
 
-# x86_64 runs every class on pools twice as large too, in the same run.
+# x86_64 runs the classes on pools twice as large too, in the same run.
 echo "== x86_64: the classes, on pools of 65536 inputs and of 131072, $repetitions repetitions"
 classes "$x86_64" "$results/x86_64/classes.json" --doubled_pools
 echo "== i686: the classes, $repetitions repetitions"
