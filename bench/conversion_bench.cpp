@@ -1,10 +1,19 @@
-// ns per call of qfcvt_r and qecvt_r against the same conversions on the platform formatter and
-// against the platform's own formatters, all over the same inputs (see inputs.h).
+// ns per call of qfcvt_r and qecvt_r against the same conversions on the platform formatter
+// (peers.h) and against the platform's own formatters, all over the same inputs (inputs.h).
 //
 // Benchmark names read FORM.CLASS/PEER, or FORM.by_exponent/PEER/E for the family that sweeps
 // the decimal exponent E at a fixed digit count: fixed.typical/public is qfcvt_r on typical
-// inputs, exponent.large/platform is exponent_digits<PlatformFormatter> on large magnitudes.
-// bench/report.sh runs them and writes doc/benchmarks.md and doc/benchmarks.png.
+// inputs, exponent.large/platform is bench::platform_exponent on large magnitudes, and
+// fixed.typical_exact/public is qfcvt_r on the typical inputs, each call given exactly the
+// buffer its manual page asks for. bench/report.sh runs them and writes doc/benchmarks.md and
+// doc/benchmarks.png.
+//
+// Beside Google Benchmark's flags:
+//   --inputs=N       distinct inputs a class, a power of two (default 65536)
+//   --doubled_pools  also each class whose run goes through its pool more than once on a pool
+//                    of twice as many inputs, FORM.CLASS_x2/PEER, in the same run
+//   --max_calls=N    at most N calls a run of a class (default: each class's own count), for a
+//                    quick smoke run
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -12,14 +21,18 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "conversion/exponent_digits.h"
-#include "conversion/fixed_digits.h"
+#include "branch_misses.h"
 #include "inputs.h"
-#include "platform/platform_formatter.h"
+#include "peers.h"
 #include "qefgcvt_r.h"
 
 namespace {
@@ -29,7 +42,8 @@ using bench::InputClass;
 using bench::Inputs;
 
 // The longest text of any input, 20 integer digits, a two-byte radix, 5000 places and the
-// terminator (the longest integer part has 4901 digits), rounded up to a power of two.
+// terminator (the longest integer part has 4901 digits), rounded up to a power of two. One
+// buffer serves every call of a run.
 constexpr size_t kBufferBytes = 8192;
 
 // A peer converts one value into buf and returns 0, or -1 when it fails.
@@ -52,8 +66,7 @@ int public_fixed(long double value, int ndigit, char* buf, size_t len) {
 }
 int platform_fixed(long double value, int ndigit, char* buf, size_t len) {
     int decpt, sign;
-    return qefgcvt::fixed_digits<qefgcvt::PlatformFormatter>(value, ndigit, &decpt, &sign, buf,
-                                                             len);
+    return bench::platform_fixed(value, ndigit, &decpt, &sign, buf, len);
 }
 int snprintf_fixed(long double value, int ndigit, char* buf, size_t len) {
     return fits(std::snprintf(buf, len, "%.*Lf", ndigit, value), len);
@@ -69,8 +82,7 @@ int public_exponent(long double value, int ndigit, char* buf, size_t len) {
 }
 int platform_exponent(long double value, int ndigit, char* buf, size_t len) {
     int decpt, sign;
-    return qefgcvt::exponent_digits<qefgcvt::PlatformFormatter>(value, ndigit, &decpt, &sign,
-                                                                buf, len);
+    return bench::platform_exponent(value, ndigit, &decpt, &sign, buf, len);
 }
 int snprintf_exponent(long double value, int ndigit, char* buf, size_t len) {
     return fits(std::snprintf(buf, len, "%.*Le", ndigit - 1, value), len);
@@ -82,14 +94,26 @@ int to_chars_exponent(long double value, int ndigit, char* buf, size_t len) {
 // Set when a conversion fails: its benchmark stops with an error and main returns 1.
 bool any_failed = false;
 
-template <Peer peer>
+// The processor's branch-miss counter, when this machine offers one (branch_misses.h).
+bench::EventCounter& branch_misses() {
+    static bench::EventCounter counter;
+    return counter;
+}
+
+// Times state.max_iterations calls over the inputs, from the first one on, each given the
+// whole buffer or, when `exact`, the bytes its manual page asks for.
+template <Peer peer, bool exact>
 void time_calls(benchmark::State& state, const Inputs& inputs) {
     std::array<char, kBufferBytes> buf;
+    const size_t mask = inputs.size() - 1;
+    bench::EventCounter& misses = branch_misses();
+    if (misses.available()) misses.start();
     size_t i = 0;
     for (auto _ : state) {
         const Input& in = inputs[i];
-        i = (i + 1) & (bench::kInputCount - 1);
-        if (peer(in.value, in.ndigit, buf.data(), buf.size()) != 0) [[unlikely]] {
+        i = (i + 1) & mask;
+        if (peer(in.value, in.ndigit, buf.data(), exact ? in.room : buf.size()) != 0)
+            [[unlikely]] {
             std::fprintf(stderr, "fails on %La with %d\n", in.value, in.ndigit);
             state.SkipWithError("a conversion failed");
             any_failed = true;
@@ -97,87 +121,206 @@ void time_calls(benchmark::State& state, const Inputs& inputs) {
         }
         benchmark::ClobberMemory();  // the digits count as used
     }
+    if (misses.available()) {
+        const int64_t count = misses.stop();
+        if (count >= 0)
+            state.counters["branch_misses"] = benchmark::Counter(
+                static_cast<double>(count), benchmark::Counter::kAvgIterations);
+    }
 }
 
 struct PeerEntry {
     const char* name;
     void (*time)(benchmark::State&, const Inputs&);
+    void (*time_exact)(benchmark::State&, const Inputs&);
 };
 template <Peer peer>
 constexpr PeerEntry entry(const char* name) {
-    return {name, time_calls<peer>};
+    return {name, time_calls<peer, false>, time_calls<peer, true>};
 }
 
-// The public function first, then the same conversion on the platform formatter, then the
-// platform's own formatters.
-constexpr PeerEntry kFixedPeers[] = {entry<public_fixed>("public"),
-                                     entry<platform_fixed>("platform"),
-                                     entry<snprintf_fixed>("snprintf"),
-                                     entry<to_chars_fixed>("to_chars")};
-constexpr PeerEntry kExponentPeers[] = {entry<public_exponent>("public"),
-                                        entry<platform_exponent>("platform"),
-                                        entry<snprintf_exponent>("snprintf"),
-                                        entry<to_chars_exponent>("to_chars")};
+// One notation: its peers, the public function first, then the same conversion on the platform
+// formatter, then the platform's own formatters; and the buffer its manual page asks for.
+struct Form {
+    const char* name;
+    Peer public_peer;
+    std::array<PeerEntry, 4> peers;
+    uint32_t (*room)(const Input&);
+};
+// The peers run with the documented buffers and on the pools twice as large: the public
+// function and the platform path. (The platform's formatters write a sign and an exponent
+// besides the digits, and need more than the documented buffer.)
+constexpr size_t kRatioPeerCount = 2;
+
+const Form kFixed = {"fixed",
+                     public_fixed,
+                     {entry<public_fixed>("public"), entry<platform_fixed>("platform"),
+                      entry<snprintf_fixed>("snprintf"), entry<to_chars_fixed>("to_chars")},
+                     bench::fixed_room};
+const Form kExponent = {"exponent",
+                        public_exponent,
+                        {entry<public_exponent>("public"), entry<platform_exponent>("platform"),
+                         entry<snprintf_exponent>("snprintf"),
+                         entry<to_chars_exponent>("to_chars")},
+                        bench::exponent_room};
 
 struct NamedClass {
     const char* name;
     InputClass inputs;
+    // Calls a run makes, the same for every peer: at least one pass over the 65536 inputs
+    // where the slowest peer allows it, so that a run of a slow peer takes 0.2 to 3 s on
+    // x86_64 (8 passes of typical inputs at 300-500 ns a call). A pass of the large fixed
+    // class takes its slower peers some 35 s: a run of it converts a prefix of 2048 inputs,
+    // each once, about 1 s.
+    int64_t calls;
+    bool exact = false;   // also run with the documented buffers
+    bool digits = false;  // report ns per output digit
 };
+
+constexpr int64_t kPass = bench::kInputCount;
 
 // Typical magnitudes 1e-20..1e20; large and small ones 1e+-300..1e+-4900; long precisions.
 constexpr NamedClass kFixedClasses[] = {
-    {"typical", {-20, 19, 0, 17}},
-    {"large", {300, 4899, 0, 17}},
-    {"small", {-4900, -301, 1, 18, true}},  // 1 to 18 significant digits shown
-    {"long100", {-20, 19, 100, 100}},
-    {"long5000", {-20, 19, 5000, 5000}},
+    {"typical", {-20, 19, 0, 17}, 8 * kPass, true},
+    {"large", {300, 4899, 0, 17}, 2048, false, true},
+    {"small", {-4900, -301, 1, 18, true}, kPass},  // 1 to 18 significant digits shown
+    {"long100", {-20, 19, 100, 100}, 2 * kPass, false, true},
+    {"long5000", {-20, 19, 5000, 5000}, kPass, false, true},
 };
 constexpr NamedClass kExponentClasses[] = {
-    {"typical", {-20, 19, 1, 19}},
-    {"large", {300, 4899, 1, 19}},
-    {"small", {-4900, -301, 1, 19}},
-    {"long100", {-20, 19, 100, 100}},
-    {"long5000", {-20, 19, 5000, 5000}},
+    {"typical", {-20, 19, 1, 19}, 8 * kPass, true},
+    {"large", {300, 4899, 1, 19}, kPass},
+    {"small", {-4900, -301, 1, 19}, kPass},
+    {"long100", {-20, 19, 100, 100}, 2 * kPass, false, true},
+    {"long5000", {-20, 19, 5000, 5000}, kPass, false, true},
 };
 
 // The sweep for the plot: decimal exponents -4900..4900 in steps of 100, at 6 places for
-// fixed notation and 17 significant digits for exponent notation.
+// fixed notation and 17 significant digits for exponent notation, each point run for the
+// minimum time Google Benchmark is given.
 constexpr int kSweepLimit = 4900;
 constexpr int kSweepStep = 100;
 constexpr int kSweepPlaces = 6;
 constexpr int kSweepDigits = 17;
 
+// The options of this program, beside Google Benchmark's.
+struct Options {
+    size_t inputs = bench::kInputCount;
+    bool doubled_pools = false;
+    int64_t max_calls = 0;  // 0: no cap
+};
+
+// The inputs of one class, made on first use.
+class Pool {
+public:
+    Pool(InputClass c, uint64_t seed, size_t count, const Form& form, bool room, bool keep)
+        : class_(c), seed_(seed), count_(count), form_(form), room_(room), keep_(keep) {}
+
+    // Of the pools not kept only the last one made stays: the sweep runs its points in order.
+    const Inputs& inputs() {
+        static Pool* last_unkept = nullptr;
+        if (!made_) {
+            if (!keep_) {
+                if (last_unkept != nullptr) last_unkept->made_.reset();
+                last_unkept = this;
+            }
+            made_ = std::make_unique<Inputs>(bench::make_inputs(class_, seed_, count_));
+            if (room_)
+                for (Input& in : *made_) in.room = form_.room(in);
+        }
+        return *made_;
+    }
+
+    // The mean count of digits the public function writes over the first `calls` inputs.
+    double mean_digits(int64_t calls) {
+        if (digits_ < 0) {
+            const Inputs& in = inputs();
+            std::vector<char> buf(kBufferBytes);
+            double sum = 0;
+            for (int64_t i = 0; i < calls; ++i) {
+                const Input& x = in[static_cast<size_t>(i) & (in.size() - 1)];
+                if (form_.public_peer(x.value, x.ndigit, buf.data(), buf.size()) == 0)
+                    sum += static_cast<double>(std::strlen(buf.data()));
+            }
+            digits_ = calls > 0 ? sum / static_cast<double>(calls) : 0.0;
+        }
+        return digits_;
+    }
+
+private:
+    InputClass class_;
+    uint64_t seed_;
+    size_t count_;
+    const Form& form_;
+    bool room_;
+    bool keep_;
+    std::unique_ptr<Inputs> made_;
+    double digits_ = -1;
+};
+
 struct Suite {
     std::string name;  // FORM.CLASS, or FORM.by_exponent with the exponent as suffix
     std::string suffix;
-    Inputs inputs;
-    const PeerEntry* peers;
+    Pool* pool;
+    const Form* form;
+    int64_t calls;  // calls a run makes; 0: as many as the minimum time takes
+    bool exact;
+    bool digits;
+    bool doubled;  // on a pool twice as large
 };
 
-std::vector<Suite> make_suites() {
+// The suites of one class on a pool of `count` inputs, named FORM.CLASS, and FORM.CLASS_exact
+// for the documented buffers, each followed by _x2 when `doubled`.
+void add_class(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>& pools,
+               const Form& form, const NamedClass& c, int64_t calls, uint64_t seed,
+               size_t count, bool doubled) {
+    pools.push_back(std::make_unique<Pool>(c.inputs, seed, count, form, c.exact, true));
+    const std::string name = std::string(form.name) + "." + c.name;
+    const char* suffix = doubled ? "_x2" : "";
+    suites.push_back(
+        {name + suffix, "", pools.back().get(), &form, calls, false, c.digits, doubled});
+    if (c.exact)
+        suites.push_back({name + "_exact" + suffix, "", pools.back().get(), &form, calls, true,
+                          false, doubled});
+}
+
+// The classes of one form, with the seeds from `seed` on. The pools twice as large, when
+// asked for, take the same seeds and so begin with the same inputs: only a run that goes
+// through its pool more than once converts other inputs on them.
+void add_classes(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>& pools,
+                 const Form& form, std::span<const NamedClass> classes, uint64_t seed,
+                 const Options& options) {
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const NamedClass& c = classes[i];
+        const int64_t calls =
+            options.max_calls > 0 ? std::min(c.calls, options.max_calls) : c.calls;
+        add_class(suites, pools, form, c, calls, seed + i, options.inputs, false);
+        if (options.doubled_pools && calls > static_cast<int64_t>(options.inputs))
+            add_class(suites, pools, form, c, calls, seed + i, 2 * options.inputs, true);
+    }
+}
+
+std::vector<Suite> make_suites(std::vector<std::unique_ptr<Pool>>& pools,
+                               const Options& options) {
     std::vector<Suite> suites;
-    uint64_t seed = 1;
-    for (const NamedClass& c : kFixedClasses)
-        suites.push_back({std::string("fixed.") + c.name, "", bench::make_inputs(c.inputs, seed++),
-                          kFixedPeers});
-    for (const NamedClass& c : kExponentClasses)
-        suites.push_back({std::string("exponent.") + c.name, "",
-                          bench::make_inputs(c.inputs, seed++), kExponentPeers});
+    add_classes(suites, pools, kFixed, kFixedClasses, 1, options);
+    add_classes(suites, pools, kExponent, kExponentClasses, 1 + std::size(kFixedClasses),
+                options);
+    uint64_t seed = 1 + std::size(kFixedClasses) + std::size(kExponentClasses);
     for (int e = -kSweepLimit; e <= kSweepLimit; e += kSweepStep) {
         std::string suffix = std::to_string(e);
         suffix.insert(suffix.begin(), '/');
-        suites.push_back({"fixed.by_exponent", suffix,
-                          bench::make_inputs({e, e, kSweepPlaces, kSweepPlaces}, seed++),
-                          kFixedPeers});
-        suites.push_back({"exponent.by_exponent", suffix,
-                          bench::make_inputs({e, e, kSweepDigits, kSweepDigits}, seed++),
-                          kExponentPeers});
+        for (const auto& [form, ndigit] : {std::pair{&kFixed, kSweepPlaces},
+                                           std::pair{&kExponent, kSweepDigits}}) {
+            pools.push_back(
+                std::make_unique<Pool>(InputClass{e, e, ndigit, ndigit}, seed++,
+                                       options.inputs, *form, false, false));
+            suites.push_back({std::string(form->name) + ".by_exponent", suffix,
+                              pools.back().get(), form, 0, false, false, false});
+        }
     }
     return suites;
 }
-
-constexpr size_t kPeerCount = std::size(kFixedPeers);
-static_assert(std::size(kExponentPeers) == kPeerCount);
 
 // The fastest of the repetitions: on a shared machine the noise only ever adds time.
 double fastest(const std::vector<double>& times) {
@@ -193,10 +336,49 @@ bool linked_in(const void* function) {
            found.dli_fbase == self.dli_fbase;
 }
 
+// Takes this program's options out of argv; false on a malformed one.
+bool parse_options(int* argc, char** argv, Options* options) {
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        const std::string_view arg = argv[i];
+        int64_t* target = nullptr;
+        int64_t value = 0;
+        std::string_view text;
+        if (arg == "--doubled_pools") {
+            options->doubled_pools = true;
+            continue;
+        }
+        if (arg.starts_with("--inputs=")) {
+            text = arg.substr(9);
+        } else if (arg.starts_with("--max_calls=")) {
+            text = arg.substr(12);
+            target = &options->max_calls;
+        } else {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size() || value <= 0) return false;
+        if (target != nullptr) {
+            *target = value;
+        } else {
+            options->inputs = static_cast<size_t>(value);
+            if (!bench::is_power_of_two(options->inputs)) return false;
+        }
+    }
+    *argc = kept;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    Options options;
+    if (!parse_options(&argc, argv, &options)) {
+        std::fprintf(stderr, "--inputs takes a power of two, --max_calls a positive count\n");
+        return 2;
+    }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     if (!linked_in(reinterpret_cast<const void*>(&qfcvt_r)) ||
         !linked_in(reinterpret_cast<const void*>(&qecvt_r))) {
@@ -205,16 +387,32 @@ int main(int argc, char** argv) {
     }
     benchmark::AddCustomContext("public_formatter", QEFGCVT_PUBLIC_FORMATTER);
     benchmark::AddCustomContext("build", QEFGCVT_BENCH_BUILD);
+    benchmark::AddCustomContext("inputs", std::to_string(options.inputs));
+    benchmark::AddCustomContext("branch_misses",
+                                branch_misses().available() ? "counted" : "unavailable");
 
-    const std::vector<Suite> suites = make_suites();
+    std::vector<std::unique_ptr<Pool>> pools;
+    const std::vector<Suite> suites = make_suites(pools, options);
     for (const Suite& suite : suites) {
-        for (const PeerEntry* peer = suite.peers; peer != suite.peers + kPeerCount; ++peer) {
-            const std::string name = suite.name + "/" + peer->name + suite.suffix;
-            const Inputs* inputs = &suite.inputs;
-            benchmark::RegisterBenchmark(name.c_str(), [time = peer->time, inputs](
-                                                           benchmark::State& state) {
-                time(state, *inputs);
-            })->ComputeStatistics("min", fastest);
+        const size_t peer_count =
+            suite.exact || suite.doubled ? kRatioPeerCount : suite.form->peers.size();
+        for (size_t p = 0; p < peer_count; ++p) {
+            const PeerEntry& peer = suite.form->peers[p];
+            const std::string name = suite.name + "/" + peer.name + suite.suffix;
+            auto time = suite.exact ? peer.time_exact : peer.time;
+            const Suite* s = &suite;
+            benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
+                name.c_str(), [time, s](benchmark::State& state) {
+                    const Inputs& inputs = s->pool->inputs();
+                    time(state, inputs);
+                    const int64_t drawn = std::min<int64_t>(
+                        state.iterations(), static_cast<int64_t>(inputs.size()));
+                    state.counters["distinct_inputs"] = static_cast<double>(drawn);
+                    if (s->digits)
+                        state.counters["digits"] = s->pool->mean_digits(state.iterations());
+                });
+            b->ComputeStatistics("min", fastest);
+            if (suite.calls > 0) b->Iterations(suite.calls);
         }
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -1,28 +1,73 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release, x86_64) in a fresh build-bench-report, runs them with JSON
-# output and writes doc/benchmarks.md and doc/benchmarks.png from it (about five minutes).
-# Installs what a fresh Debian 12 machine lacks (uses sudo when not root).
+# Builds the benchmarks (Release) for x86_64 and for i686 in fresh build-bench-report*
+# directories, runs them with JSON output and writes doc/benchmarks.md and doc/benchmarks.png
+# from it (10 to 15 minutes). Installs what a fresh Debian 12 machine lacks (uses sudo when not
+# root).
 #   bench/report.sh                               the library as it builds by default
 #   bench/report.sh -DQEFGCVT_FORMATTER=platform  with extra CMake arguments
+#   BENCH_REPETITIONS=9 bench/report.sh           repetitions of each class benchmark (7)
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
-require_packages cmake make g++ libbenchmark-dev python3-matplotlib
+require_toolchain
+require_benchmark_libraries
+require_packages python3-matplotlib linux-perf
 
-dir=$ROOT/build-bench-report
-rm -rf "$dir"  # a fresh cache: the formatter is the one the sources choose today
-cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DQEFGCVT_BUILD_BENCHMARKS=ON "$@" >/dev/null
-cmake --build "$dir" -j "$JOBS" --target conversion_bench >/dev/null
-bench=$dir/bench/conversion_bench
+repetitions=${BENCH_REPETITIONS:-7}
+results=$ROOT/build-bench-report/results
+rm -rf "$ROOT"/build-bench-report "$ROOT"/build-bench-report-i686  # fresh caches
 
-echo "== the classes, 9 repetitions of each, in random order"
-"$bench" --benchmark_filter='^[a-z]+\.(typical|large|small|long[0-9]+)/' \
-  --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
-  --benchmark_out="$dir/classes.json" --benchmark_out_format=json
-echo "== the sweep by decimal exponent"
-"$bench" --benchmark_filter='\.by_exponent/' --benchmark_min_time=0.05 \
-  --benchmark_out="$dir/by_exponent.json" --benchmark_out_format=json >/dev/null
+# build TARGET DIR [CMAKE ARGS...]: builds the benchmarks for TARGET in $ROOT/DIR.
+build() {
+  local target=$1 dir=$ROOT/$2
+  shift 2
+  echo "== $target: building in $dir"
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DQEFGCVT_BUILD_BENCHMARKS=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS" --target conversion_bench >/dev/null
+  mkdir -p "$results/$target"
+}
+
+# classes BENCH OUT.json [FLAGS...]: the classes, every benchmark repeated, the repetitions of
+# all of them in random order.
+classes() {
+  local bench=$1 out=$2
+  shift 2
+  "$bench" --benchmark_filter=-by_exponent "$@" \
+    --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out" --benchmark_out_format=json >/dev/null
+}
+
+# sweep BENCH OUT.json: the sweep by decimal exponent, one short run a point.
+sweep() {
+  "$1" --benchmark_filter='\.by_exponent/' --benchmark_min_time=0.05 \
+    --benchmark_out="$2" --benchmark_out_format=json >/dev/null
+}
+
+build x86_64 build-bench-report "$@"
+build i686 build-bench-report-i686 "${I686_TOOLCHAIN[@]}" "$@"
+x86_64=$ROOT/build-bench-report/bench/conversion_bench
+i686=$ROOT/build-bench-report-i686/bench/conversion_bench
+
+# Whether this machine counts branch misses at all; the benchmarks read the same counter.
+perf stat -e instructions,branch-misses true 2>&1 |
+  awk '/instructions|branch-misses/ { $1 = $1; print }' >"$results/perf.txt" || true
+
+# x86_64 runs the classes on pools twice as large too, in the same run.
+echo "== x86_64: the classes, on pools of 65536 inputs and of 131072, $repetitions repetitions"
+classes "$x86_64" "$results/x86_64/classes.json" --doubled_pools
+echo "== i686: the classes, $repetitions repetitions"
+classes "$i686" "$results/i686/classes.json"
+for target in x86_64 i686; do
+  echo "== $target: the sweep by decimal exponent"
+  sweep "${!target}" "$results/$target/by_exponent.json"
+done
+
+# What was measured: the commit, and whether the library's sources differ from it.
+commit=$(git -C "$ROOT" rev-parse --short HEAD)
+library=$(git -C "$ROOT" log -1 --format=%h -- src include CMakeLists.txt)
+changed=$(git -C "$ROOT" status --porcelain -- src include bench CMakeLists.txt | wc -l)
 
 # Debian's python3, which python3-matplotlib serves, whatever else is first on PATH.
-/usr/bin/python3 "$ROOT/bench/report.py" "$dir/classes.json" "$dir/by_exponent.json" "$ROOT/doc"
+/usr/bin/python3 "$ROOT/bench/report.py" --commit "$commit" --library-commit "$library" \
+  --changed-files "$changed" --repetitions "$repetitions" "$results" "$ROOT/doc"
 echo "== wrote doc/benchmarks.md and doc/benchmarks.png"

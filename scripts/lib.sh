@@ -51,3 +51,13 @@ build_and_test() {
 }
 
 I686_TOOLCHAIN=(--toolchain "$ROOT/cmake/toolchains/i686-linux-gnu.cmake")
+
+# Google Benchmark for both targets: i686 needs Debian's 32-bit package, through multiarch.
+require_benchmark_libraries() {
+  require_packages libbenchmark-dev
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+    APT_UPDATED=0  # the package lists must be fetched again, with i386
+  fi
+  require_packages libbenchmark-dev:i386
+}

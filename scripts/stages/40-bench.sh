@@ -1,15 +1,10 @@
 # The benchmarks on both targets, each run briefly as a smoke test: they must build without a
 # warning, and the program fails if any conversion in it fails.
-require_packages libbenchmark-dev
-# i686 needs Debian's 32-bit Google Benchmark, through multiarch.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  as_root dpkg --add-architecture i386
-  APT_UPDATED=0  # the package lists must be fetched again, with i386
-fi
-require_packages libbenchmark-dev:i386
+require_benchmark_libraries
 
 # smoke_benchmarks DIR [CMAKE ARGS...]: builds the benchmarks in $ROOT/DIR and runs each one
-# for 10 ms or so (every benchmark of every class).
+# briefly: 256 calls a class, 10 ms or so a point of the sweep (every benchmark of every class,
+# about 25 s).
 smoke_benchmarks() {
   local dir=$1
   shift
@@ -18,7 +13,8 @@ smoke_benchmarks() {
     -DBUILD_TESTING=OFF -DQEFGCVT_BUILD_BENCHMARKS=ON "$@" >/dev/null
   cmake --build "$ROOT/$dir" -j "$JOBS" --target conversion_bench
   local log=$ROOT/$dir/bench-smoke.txt
-  if ! "$ROOT/$dir/bench/conversion_bench" --benchmark_min_time=0.01 >"$log" 2>&1; then
+  if ! "$ROOT/$dir/bench/conversion_bench" --max_calls=256 --benchmark_min_time=0.01 \
+    >"$log" 2>&1; then
     cat "$log"
     echo "== $dir: the benchmarks failed"
     return 1
