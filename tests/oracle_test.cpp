@@ -2,12 +2,14 @@
 // "%.*Lf" and "%.*Le" texts read as numbers.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support.h"
 
@@ -89,6 +91,60 @@ TEST(Oracle, ExponentDigitsMatchExponentNotation) {
         ++compared;
     }
     EXPECT_GT(compared, 39000);
+}
+
+extern "C" int recipe_significant_digits(long double value, int n, int* decpt, int* sign,
+                                         char* buf, size_t len);  // significant_digits.c
+
+// A value whose digits beyond the first n decide a correct rounding at n digits: a decimal
+// integer of 2..18 digits (exact in 64 bits, with two bits left for the fraction) whose tail
+// after n digits is a tie, one unit either side of it, zeros or nines, plus 0, 1/4 or 1/2.
+long double decimal_tie(std::mt19937_64& rng, int* n) {
+    static constexpr const char* kTails[] = {"5000000000000000", "4999999999999999",
+                                             "5000000000000001", "0000000000000000",
+                                             "9999999999999999"};
+    const int length = 2 + static_cast<int>(rng() % 17);
+    *n = 1 + static_cast<int>(rng() % static_cast<uint64_t>(length - 1));
+    const bool nines = rng() % 4 == 0;  // leading nines: the rounding carries to a new digit
+    std::string text;
+    for (int i = 0; i < *n; ++i)
+        text += nines ? '9' : static_cast<char>('0' + (i == 0 ? 1 + rng() % 9 : rng() % 10));
+    const std::string tail = kTails[rng() % 5];
+    text += tail.substr(0, 1) + std::string(tail.end() - (length - *n - 1), tail.end());
+    const long double fractions[] = {0.0L, 0.25L, 0.5L};
+    return std::strtold(text.c_str(), nullptr) + fractions[rng() % 3];
+}
+
+// qecvt_r(3)'s recipe (significant digits from qfcvt_r) against "%.*Le" of |v|, digit for digit,
+// in the n + 5000 bytes it asks for: the extremes, the whole range in every mode, and decimal ties
+// where the recipe rounds the exact digits itself.
+TEST(Oracle, SignificantDigitsRecipeMatchesExponentNotation) {
+    const auto check = [](long double v, int n, const char* mode) {
+        char text[320];  // up to 300 digits, the radix and the exponent
+        std::snprintf(text, sizeof text, "%.*Le", n - 1, std::fabs(v));
+        const char* e = std::strchr(text, 'e');
+        std::vector<char> buf(static_cast<size_t>(n) + 5000);
+        int decpt = 0, sign = 0;
+        ASSERT_EQ(recipe_significant_digits(v, n, &decpt, &sign, buf.data(), buf.size()), 0);
+        ASSERT_EQ(std::string(buf.data()), digits_of(text, e))
+            << std::hexfloat << v << " with " << n << ", " << mode;
+        ASSERT_EQ(decpt - 1, std::atoi(e + 1)) << text << " " << mode;
+        ASSERT_EQ(sign, std::signbit(v) ? 1 : 0);
+    };
+    for (const RoundingMode& m : kRoundingModes) {
+        ScopedRounding mode(m.mode);
+        for (const long double v : {0x1p-16445L, -LDBL_MIN, LDBL_MAX, 1.0L, 9.5L})
+            for (const int n : {1, 21, 300}) check(v, n, m.name);
+    }
+    std::mt19937_64 rng(5000);
+    for (int i = 0; i < 40000; ++i) {
+        const RoundingMode& m = kRoundingModes[i % 4];
+        ScopedRounding mode(m.mode);
+        int n = 1 + static_cast<int>(rng() % (i % 16 == 0 ? 200 : 40));
+        const long double v = rng() % 4 == 0 ? decimal_tie(rng, &n) : random_finite(rng, 0, 0x7FFE);
+        if (v != 0.0L) check(v, n, m.name);
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace
