@@ -1,0 +1,252 @@
+// Both conversions leave the caller's floating-point environment as they found it: under any
+// set of trapped exceptions no SIGFPE, and the x87 status and control words and MXCSR (see
+// fp_environment.h) the same after the call as before, flags raised before the call included.
+//
+// Every encoding class of either sign, under every rounding mode, with no trap, each trap alone
+// and all five, with and without every masked flag raised beforehand, at extreme digit counts
+// and buffer sizes. A failure reports, per class and trap set, the calls that trapped and the
+// calls that changed the environment, and the first such call of each class.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csetjmp>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fp_environment.h"
+#include "qefgcvt_r.h"
+#include "support.h"
+
+namespace {
+
+using qtest::FpEnvironment;
+
+struct EncodingClass {
+    const char* name;
+    uint16_t exponent_field;
+    uint64_t significand;
+};
+
+constexpr EncodingClass kClasses[] = {
+    {"zero", 0x0000, 0},
+    {"subnormal", 0x0000, 0x0000000123456789},
+    {"pseudo-denormal", 0x0000, 0x8000000000000001},
+    {"LDBL_TRUE_MIN", 0x0000, 1},
+    {"LDBL_MIN", 0x0001, 0x8000000000000000},
+    {"normal small", 0x3C17, 0xC90FDAA22168C235},  // about 3.5e-301
+    {"normal typical", 0x4009, 0xC90FDAA22168C235},  // 3216.99...
+    {"normal huge", 0x7000, 0xC90FDAA22168C235},     // about 1.6e1233
+    {"LDBL_MAX", 0x7FFE, 0xFFFFFFFFFFFFFFFF},
+    {"infinity", 0x7FFF, 0x8000000000000000},
+    {"quiet NaN", 0x7FFF, 0xC000000000000000},
+    {"signalling NaN", 0x7FFF, 0xA000000000000000},
+    {"pseudo-NaN", 0x7FFF, 0x4000000000000000},
+    {"pseudo-infinity", 0x7FFF, 0},
+    {"unnormal", 0x3FFF, 0x4000000000000000},
+};
+constexpr int kSigns = 2;
+constexpr int kClassRows = static_cast<int>(std::size(kClasses)) * kSigns;
+
+struct TrapSet {
+    const char* name;
+    int traps;
+};
+constexpr TrapSet kTrapSets[] = {
+    {"none", 0},
+    {"invalid", FE_INVALID},
+    {"divbyzero", FE_DIVBYZERO},
+    {"overflow", FE_OVERFLOW},
+    {"underflow", FE_UNDERFLOW},
+    {"inexact", FE_INEXACT},
+    {"all", qtest::kAllTraps},
+};
+constexpr int kTrapColumns = static_cast<int>(std::size(kTrapSets));
+
+constexpr int kDigitCounts[] = {INT_MIN, -5000, -3, 0, 2, 17, 100, 5000, INT_MAX};
+// Holds LDBL_MAX at 5000 places, 4933 + 1 + 5000 digits and a NUL, and is a power of two.
+constexpr size_t kLargeBuffer = 16384;
+
+// Where a SIGFPE lands: the handler jumps back into the call that trapped.
+sigjmp_buf trap_landing;
+
+extern "C" void land_trap(int) { siglongjmp(trap_landing, 1); }
+
+// SIGFPE goes to land_trap while the object lives.
+class TrapCatcher {
+public:
+    TrapCatcher() {
+        struct sigaction action {};
+        action.sa_handler = land_trap;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGFPE, &action, &saved_);
+    }
+    ~TrapCatcher() { sigaction(SIGFPE, &saved_, nullptr); }
+    TrapCatcher(const TrapCatcher&) = delete;
+    TrapCatcher& operator=(const TrapCatcher&) = delete;
+
+private:
+    struct sigaction saved_ {};
+};
+
+struct Case {
+    qtest::Convert fn;
+    long double value;
+    int ndigit;
+    size_t len;
+    int traps;
+    int raised;  // flags set before the call
+    int mode;
+};
+
+struct Outcome {
+    bool trapped = false;
+    FpEnvironment before, after;
+};
+
+// The call in its own environment, a trap caught; the clean environment back afterwards. The
+// buffer holds kLargeBuffer bytes, of which the call sees len.
+Outcome run(const Case& c, const FpEnvironment& clean, char* buf) {
+    static Outcome outcome;  // static: what the call wrote stays valid across the jump
+    outcome = Outcome{};
+    int decpt, sign;
+    if (sigsetjmp(trap_landing, 1) == 0) {
+        qtest::enter_environment(clean, c.traps, c.raised, c.mode);
+        outcome.before = qtest::read_environment();
+        c.fn(c.value, c.ndigit, &decpt, &sign, buf, c.len);
+        qtest::wait_for_pending_exception();
+        outcome.after = qtest::read_environment();
+    } else {
+        outcome.trapped = true;
+    }
+    qtest::leave_environment(clean);
+    return outcome;
+}
+
+// The bytes the call needs at this digit count, in this mode: one more than its digits, from a
+// call in a large buffer with every exception masked; 1 where even that call fails.
+size_t tight_length(qtest::Convert fn, long double value, int ndigit, int mode,
+                    const FpEnvironment& clean, char* buf) {
+    qtest::enter_environment(clean, 0, 0, mode);
+    int decpt, sign;
+    const int status = fn(value, ndigit, &decpt, &sign, buf, kLargeBuffer);
+    qtest::leave_environment(clean);
+    return status == 0 ? std::strlen(buf) + 1 : 1;
+}
+
+struct Cell {
+    int calls = 0;
+    int trapped = 0;
+    int changed = 0;
+};
+
+std::string describe(const char* function, const char* value, const Case& c,
+                     const char* mode, const char* traps, const Outcome& o) {
+    const std::string what =
+        o.trapped ? "SIGFPE" : qtest::environment_change(o.before, o.after);
+    char text[256];
+    std::snprintf(text, sizeof text, "%s(%s, %d, len %zu) %s, traps %s, raised 0x%02x: %s",
+                  function, value, c.ndigit, c.len, mode, traps, c.raised, what.c_str());
+    return text;
+}
+
+// Every case for one conversion; the table of failures, or "" when there is none.
+std::string failures_of(const char* function, qtest::Convert fn, int* calls) {
+    FpEnvironment clean = qtest::read_environment();
+    clean.status = 0;
+    clean.mxcsr &= ~uint32_t{qtest::kAllExceptions};
+    std::vector<char> buf(kLargeBuffer);
+    Cell cells[kClassRows][kTrapColumns];
+    std::string first_failure[kClassRows];
+    Cell total;
+
+    const TrapCatcher catcher;
+    for (int row = 0; row < kClassRows; ++row) {
+        const EncodingClass& k = kClasses[row / kSigns];
+        const bool negative = row % kSigns != 0;
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%s", negative ? "-" : "+", k.name);
+        const long double value =
+            qtest::from_bits(static_cast<uint16_t>(k.exponent_field | (negative ? 0x8000 : 0)),
+                             k.significand);
+        for (const qtest::RoundingMode& mode : qtest::kRoundingModes) {
+            for (const int ndigit : kDigitCounts) {
+                const size_t tight =
+                    tight_length(fn, value, ndigit, mode.mode, clean, buf.data());
+                for (const size_t len : {size_t{0}, tight, kLargeBuffer}) {
+                    for (int column = 0; column < kTrapColumns; ++column) {
+                        const int traps = kTrapSets[column].traps;
+                        for (const int raised : {0, qtest::kAllExceptions & ~traps}) {
+                            const Case c{fn, value, ndigit, len, traps, raised, mode.mode};
+                            const Outcome o = run(c, clean, buf.data());
+                            const bool changed = !o.trapped && !(o.before == o.after);
+                            Cell& cell = cells[row][column];
+                            ++cell.calls;
+                            cell.trapped += o.trapped;
+                            cell.changed += changed;
+                            if ((o.trapped || changed) && first_failure[row].empty())
+                                first_failure[row] =
+                                    describe(function, name, c, mode.name,
+                                             kTrapSets[column].name, o);
+                        }
+                    }
+                }
+            }
+        }
+        for (const Cell& cell : cells[row]) {
+            total.calls += cell.calls;
+            total.trapped += cell.trapped;
+            total.changed += cell.changed;
+        }
+    }
+    *calls = total.calls;
+    if (total.trapped == 0 && total.changed == 0) return "";
+
+    // One line per class: SIGFPEs/changed environments under each trap set, "." for none.
+    char line[256];
+    std::snprintf(line, sizeof line, "%s: %d calls, %d SIGFPE, %d changed environments; per "
+                  "class and trap set (%d calls each), SIGFPE/changed:\n%-22s", function,
+                  total.calls, total.trapped, total.changed, cells[0][0].calls, "");
+    std::string report = line;
+    for (const TrapSet& t : kTrapSets) {
+        std::snprintf(line, sizeof line, "%10s", t.name);
+        report += line;
+    }
+    report += "\n";
+    for (int row = 0; row < kClassRows; ++row) {
+        std::snprintf(line, sizeof line, "%s%-21s", row % kSigns ? "-" : "+",
+                      kClasses[row / kSigns].name);
+        report += line;
+        for (const Cell& cell : cells[row]) {
+            char counts[24] = ".";
+            if (cell.trapped != 0 || cell.changed != 0)
+                std::snprintf(counts, sizeof counts, "%d/%d", cell.trapped, cell.changed);
+            std::snprintf(line, sizeof line, "%10s", counts);
+            report += line;
+        }
+        report += "\n";
+    }
+    report += "first failure per class:\n";
+    for (const std::string& failure : first_failure)
+        if (!failure.empty()) report += "  " + failure + "\n";
+    return report;
+}
+
+TEST(FpEnvironment, QfcvtRKeepsTheCallersEnvironment) {
+    int calls = 0;
+    const std::string failures = failures_of("qfcvt_r", qfcvt_r, &calls);
+    EXPECT_TRUE(failures.empty()) << failures;
+    EXPECT_GT(calls, 0);
+}
+
+TEST(FpEnvironment, QecvtRKeepsTheCallersEnvironment) {
+    int calls = 0;
+    const std::string failures = failures_of("qecvt_r", qecvt_r, &calls);
+    EXPECT_TRUE(failures.empty()) << failures;
+    EXPECT_GT(calls, 0);
+}
+
+}  // namespace
