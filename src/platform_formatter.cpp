@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "held_environment.h"
+
 namespace qefgcvt {
 
 int PlatformFormatter::fixed(long double v, int precision, char* buf, size_t len) noexcept {
+    const HeldEnvironment held;
     return std::snprintf(buf, len, "%.*Lf", precision, v);
 }
 
@@ -33,6 +36,7 @@ int truncated_exponent(long double v, char* leading_digit) noexcept {
 
 int PlatformFormatter::scientific_exponent(long double v, int ndigit, char* buf,
                                            size_t len) noexcept {
+    const HeldEnvironment held;
     char leading_digit;
     const int exponent = truncated_exponent(v, &leading_digit);
     if (ndigit <= 0) return exponent;

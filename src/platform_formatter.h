@@ -1,7 +1,10 @@
 // The platform's C library as formatter: snprintf with "%.*Lf" and "%.*Le".
 //
 // PlatformFormatter::fixed(0.125L, 2, buf, 8) writes "0.12" (ties to even under the default
-// mode) and returns 4. See formatter.h for the contract.
+// mode) and returns 4. See formatter.h for the contract. Beyond it: each member holds the
+// caller's floating-point environment (held_environment.h) around the platform's functions,
+// which may raise any exception and whose rounding mode it sets, so it traps nothing and returns
+// with the flags, masks, rounding and precision as it found them.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // (stmxcsr), where the processor has it.
 //
 // A call under test runs as
-//   enter_environment(clean, FE_INEXACT, FE_OVERFLOW, FE_UPWARD);  // inexact traps, overflow raised
+//   enter_environment(clean, {FE_INEXACT, FE_OVERFLOW, FE_UPWARD, kDoublePrecision});
 //   const FpEnvironment before = read_environment();
 //   qfcvt_r(...);
 //   wait_for_pending_exception();  // x87 traps fire at the next waiting instruction
@@ -32,6 +32,11 @@ static_assert(kAllExceptions == 0x3F, "the x87 and SSE exception bits");
 inline constexpr int kMxcsrMaskShift = 7;      // MXCSR bits 7-12 mask what bits 0-5 flag
 inline constexpr uint32_t kMxcsrRoundingShift = 3;  // x87 rounding bits 10-11, MXCSR bits 13-14
 inline constexpr uint16_t kRoundingBits = 0x0C00;   // x87 control word bits 10-11
+// x87 control word bits 8-9: the significand bits that arithmetic keeps.
+inline constexpr uint16_t kPrecisionBits = 0x0300;
+inline constexpr uint16_t kExtendedPrecision = 0x0300;  // 64 bits
+inline constexpr uint16_t kDoublePrecision = 0x0200;    // 53 bits
+inline constexpr uint16_t kSinglePrecision = 0x0000;    // 24 bits
 static_assert((FE_TONEAREST | FE_UPWARD | FE_DOWNWARD | FE_TOWARDZERO) == kRoundingBits,
               "fesetround's modes are the x87 rounding field");
 // The status word's condition codes C0-C3 (bits 8, 9, 10, 14): scratch results of every
@@ -72,26 +77,35 @@ inline void leave_environment(const FpEnvironment& clean) {
     if (has_sse()) __asm__ volatile("ldmxcsr %0" : : "m"(clean.mxcsr) : "memory");
 }
 
-// The clean environment with `traps` unmasked, the flags `raised` set and rounding `mode`, in
-// the x87 and in MXCSR alike. `raised` must hold only masked exceptions: a raised flag under an
-// unmasked exception would trap at once.
-inline void enter_environment(const FpEnvironment& clean, int traps, int raised, int mode) {
+// What a call finds: `traps` unmasked, the flags `raised` set (only masked ones: a raised flag
+// under an unmasked exception would trap at once), rounding `mode` in the x87 and in MXCSR
+// alike, and the x87 `precision`.
+struct Entry {
+    int traps;
+    int raised;
+    int mode;
+    uint16_t precision;
+};
+
+// The clean environment changed as `entry` says.
+inline void enter_environment(const FpEnvironment& clean, const Entry& entry) {
     struct {
         uint16_t control, control_unused, status, status_unused;
         uint32_t rest[5];  // tags, pointers and opcode: 28 bytes in all
     } x87;
     static_assert(sizeof x87 == 28, "the layout fnstenv and fldenv use");
     __asm__ volatile("fninit\n\tfnstenv %0" : "=m"(x87) : : "memory");
-    x87.control = static_cast<uint16_t>(((clean.control | kAllExceptions) & ~traps &
-                                         ~kRoundingBits) | mode);
-    x87.status = static_cast<uint16_t>(raised);
+    x87.control = static_cast<uint16_t>(
+        ((clean.control | kAllExceptions) & ~entry.traps & ~kRoundingBits & ~kPrecisionBits) |
+        entry.mode | entry.precision);
+    x87.status = static_cast<uint16_t>(entry.raised);
     __asm__ volatile("fldenv %0" : : "m"(x87) : "memory");
     if (!has_sse()) return;
     const uint32_t all_masks = uint32_t{kAllExceptions} << kMxcsrMaskShift;
     const uint32_t mxcsr =
-        (((clean.mxcsr | all_masks) & ~(uint32_t(traps) << kMxcsrMaskShift) &
+        (((clean.mxcsr | all_masks) & ~(uint32_t(entry.traps) << kMxcsrMaskShift) &
           ~(uint32_t{kRoundingBits} << kMxcsrRoundingShift) & ~uint32_t{kAllExceptions}) |
-         (uint32_t(mode) << kMxcsrRoundingShift) | uint32_t(raised));
+         (uint32_t(entry.mode) << kMxcsrRoundingShift) | uint32_t(entry.raised));
     __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
 }
 

@@ -1,0 +1,84 @@
+// The caller's floating-point environment, held for the lifetime of a scope and given back bit
+// for bit.
+//
+// Construction saves the x87 control and status words and, where the processor has one, MXCSR;
+// then masks every exception in both and clears every flag, keeping the rounding mode, the x87
+// precision control and MXCSR's denormal modes. Destruction restores what it saved, exception
+// flags included: flags raised inside the scope vanish, flags raised before it stay, and no
+// trap fires, since a flag the caller left raised is one whose trap the caller masked (an
+// unmasked raised flag would already have trapped). Only the x87 stack top and tags are kept as
+// they are at destruction, as they describe the registers, not the environment.
+//
+// With FE_INEXACT unmasked and FE_OVERFLOW raised on entry,
+//   { const HeldEnvironment held; std::snprintf(buf, len, "%.3Lf", 0.1L); }
+// neither traps nor leaves FE_INEXACT raised: FE_OVERFLOW alone is raised afterwards.
+//
+// It holds calls to functions the compiler cannot see into, as the platform formatter makes
+// them: the compiler may move inlined arithmetic across the scope's edges.
+#pragma once
+
+#include <cstdint>
+
+#if !defined(__i386__) && !defined(__x86_64__)
+#error "the held environment is the x87 environment and MXCSR"
+#endif
+
+namespace qefgcvt {
+
+// What fnstenv stores, 28 bytes in the 32-bit layout that both targets use.
+struct X87Environment {
+    uint16_t control;
+    uint16_t control_unused;
+    uint16_t status;
+    uint16_t status_unused;
+    uint32_t tags;
+    uint32_t last_instruction_and_operand[4];  // pointers and opcode, 4 doublewords
+};
+static_assert(sizeof(X87Environment) == 28, "the layout fnstenv and fldenv use");
+
+inline constexpr uint16_t kStackTopBits = 0x3800;  // status word bits 11-13: TOP
+inline constexpr uint32_t kSseMaskBits = 0x1F80;   // MXCSR bits 7-12: the six exception masks
+inline constexpr uint32_t kSseFlagBits = 0x003F;   // MXCSR bits 0-5: the six exception flags
+
+// Whether MXCSR exists: always on x86_64; on i686 where the processor has SSE, which the
+// platform's C library may then set (fesetround sets both rounding fields).
+inline bool has_mxcsr() noexcept {
+#if defined(__x86_64__) || defined(__SSE__)
+    return true;
+#else
+    return __builtin_cpu_supports("sse");
+#endif
+}
+
+class HeldEnvironment {
+public:
+    HeldEnvironment() noexcept : sse_(has_mxcsr()) {
+        // fnstenv masks every x87 exception once it has stored the environment.
+        __asm__ volatile("fnstenv %0\n\tfnclex" : "=m"(saved_) : : "memory");
+        if (sse_) {
+            __asm__ volatile("stmxcsr %0" : "=m"(saved_mxcsr_) : : "memory");
+            const uint32_t held = (saved_mxcsr_ | kSseMaskBits) & ~kSseFlagBits;
+            __asm__ volatile("ldmxcsr %0" : : "m"(held) : "memory");
+        }
+    }
+
+    ~HeldEnvironment() {
+        X87Environment now;
+        __asm__ volatile("fnstenv %0" : "=m"(now) : : "memory");
+        now.control = saved_.control;
+        now.status = static_cast<uint16_t>((saved_.status & ~kStackTopBits) |
+                                           (now.status & kStackTopBits));
+        __asm__ volatile("fldenv %0" : : "m"(now) : "memory");
+        if (sse_) __asm__ volatile("ldmxcsr %0" : : "m"(saved_mxcsr_) : "memory");
+    }
+
+    HeldEnvironment(const HeldEnvironment&) = delete;
+    HeldEnvironment& operator=(const HeldEnvironment&) = delete;
+
+private:
+    X87Environment saved_;
+    uint32_t saved_mxcsr_ = 0;
+    bool sse_;
+};
+
+}  // namespace qefgcvt
