@@ -70,10 +70,14 @@ inline FpEnvironment read_environment() {
 
 inline void wait_for_pending_exception() { __asm__ volatile("fwait" : : : "memory"); }
 
+// fninit empties the register stack: no value may stay there across it.
+#define QTEST_X87_STACK "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)"
+
 // The clean environment back, whatever a trap left behind: fninit clears every flag and pending
 // exception and empties the register stack; then the clean control word and MXCSR.
 inline void leave_environment(const FpEnvironment& clean) {
-    __asm__ volatile("fninit\n\tfldcw %0" : : "m"(clean.control) : "memory");
+    __asm__ volatile("fninit\n\tfldcw %0" : : "m"(clean.control)
+                     : "memory", QTEST_X87_STACK);
     if (has_sse()) __asm__ volatile("ldmxcsr %0" : : "m"(clean.mxcsr) : "memory");
 }
 
@@ -94,7 +98,7 @@ inline void enter_environment(const FpEnvironment& clean, const Entry& entry) {
         uint32_t rest[5];  // tags, pointers and opcode: 28 bytes in all
     } x87;
     static_assert(sizeof x87 == 28, "the layout fnstenv and fldenv use");
-    __asm__ volatile("fninit\n\tfnstenv %0" : "=m"(x87) : : "memory");
+    __asm__ volatile("fninit\n\tfnstenv %0" : "=m"(x87) : : "memory", QTEST_X87_STACK);
     x87.control = static_cast<uint16_t>(
         ((clean.control | kAllExceptions) & ~entry.traps & ~kRoundingBits & ~kPrecisionBits) |
         entry.mode | entry.precision);
