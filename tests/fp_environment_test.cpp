@@ -4,10 +4,10 @@
 //
 // Every encoding class of either sign, under every rounding mode, with no trap, each trap alone
 // and all five, with and without every masked flag raised beforehand, under each x87 precision,
-// at extreme digit counts and buffer sizes. The platform formatter's members keep the environment too, on the cases
-// the conversions hand them (formatter.h). A failure reports, per class and trap set, the
-// calls that trapped and the calls that changed the environment, and the first such call of
-// each class.
+// at extreme digit counts and buffer sizes. The platform formatter's members keep the
+// environment too, on the cases the conversions hand them (formatter.h). A failure reports, per
+// class and trap set, the calls that trapped and the calls that changed the environment, and
+// the first of each for each class.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -215,7 +215,7 @@ std::string failures_of(const Subject& subject, int* calls) {
     clean.mxcsr &= ~uint32_t{qtest::kAllExceptions};
     std::vector<char> buf(kLargeBuffer);
     Cell cells[kClassRows][kTrapColumns];
-    std::string first_failure[kClassRows];
+    std::string first_trap[kClassRows], first_change[kClassRows];
     Cell total;
 
     const TrapCatcher catcher;
@@ -247,10 +247,10 @@ std::string failures_of(const Subject& subject, int* calls) {
                             ++cell.calls;
                             cell.trapped += o.trapped;
                             cell.changed += changed;
-                            if ((o.trapped || changed) && first_failure[row].empty())
-                                first_failure[row] =
-                                    describe(function, name, c, mode.name,
-                                             kTrapSets[column].name, o);
+                            std::string& first = o.trapped ? first_trap[row] : first_change[row];
+                            if ((o.trapped || changed) && first.empty())
+                                first = describe(function, name, c, mode.name,
+                                                 kTrapSets[column].name, o);
                         }
                     }
                 }
@@ -290,9 +290,11 @@ std::string failures_of(const Subject& subject, int* calls) {
         }
         report += "\n";
     }
-    report += "first failure per class:\n";
-    for (const std::string& failure : first_failure)
-        if (!failure.empty()) report += "  " + failure + "\n";
+    report += "first SIGFPE and first changed environment per class:\n";
+    for (int row = 0; row < kClassRows; ++row) {
+        for (const std::string* first : {&first_trap[row], &first_change[row]})
+            if (!first->empty()) report += "  " + *first + "\n";
+    }
     return report;
 }
 
