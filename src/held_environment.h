@@ -2,12 +2,12 @@
 // for bit.
 //
 // Construction saves the x87 control and status words and, where the processor has one, MXCSR;
-// then masks every exception in both and clears every flag, keeping the rounding mode, the x87
-// precision control and MXCSR's denormal modes. Destruction restores what it saved, exception
-// flags included: flags raised inside the scope vanish, flags raised before it stay, and no
-// trap fires, since a flag the caller left raised is one whose trap the caller masked (an
-// unmasked raised flag would already have trapped). Only the x87 stack top and tags are kept as
-// they are at destruction, as they describe the registers, not the environment.
+// then masks every exception in both, keeping the rounding mode, the x87 precision control and
+// MXCSR's denormal modes. Destruction restores what it saved, exception flags included: flags
+// raised inside the scope vanish, flags raised before it stay, and no trap fires, since a flag
+// the caller left raised is one whose trap the caller masked (an unmasked raised flag would
+// already have trapped). Only the x87 stack top and tags are left as they are at destruction,
+// as they describe the registers, not the environment.
 //
 // With FE_INEXACT unmasked and FE_OVERFLOW raised on entry,
 //   { const HeldEnvironment held; std::snprintf(buf, len, "%.3Lf", 0.1L); }
@@ -36,9 +36,12 @@ struct X87Environment {
 };
 static_assert(sizeof(X87Environment) == 28, "the layout fnstenv and fldenv use");
 
+inline constexpr uint16_t kX87ExceptionBits = 0x003F;  // control word masks, status word flags
+// Status word bits 0-7: the six flags, the stack fault and the exception summary, all that
+// fnclex clears.
+inline constexpr uint16_t kX87FlagBits = 0x00FF;
 inline constexpr uint16_t kStackTopBits = 0x3800;  // status word bits 11-13: TOP
 inline constexpr uint32_t kSseMaskBits = 0x1F80;   // MXCSR bits 7-12: the six exception masks
-inline constexpr uint32_t kSseFlagBits = 0x003F;   // MXCSR bits 0-5: the six exception flags
 
 // Whether MXCSR exists: always on x86_64; on i686 where the processor has SSE, which the
 // platform's C library may then set (fesetround sets both rounding fields).
@@ -53,31 +56,49 @@ inline bool has_mxcsr() noexcept {
 class HeldEnvironment {
 public:
     HeldEnvironment() noexcept : sse_(has_mxcsr()) {
-        // fnstenv masks every x87 exception once it has stored the environment.
-        __asm__ volatile("fnstenv %0\n\tfnclex" : "=m"(saved_) : : "memory");
+        __asm__ volatile("fnstcw %0\n\tfnstsw %1" : "=m"(control_), "=m"(status_) : : "memory");
+        const uint16_t masked = control_ | kX87ExceptionBits;
+        __asm__ volatile("fldcw %0" : : "m"(masked) : "memory");
         if (sse_) {
-            __asm__ volatile("stmxcsr %0" : "=m"(saved_mxcsr_) : : "memory");
-            const uint32_t held = (saved_mxcsr_ | kSseMaskBits) & ~kSseFlagBits;
+            __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_) : : "memory");
+            const uint32_t held = mxcsr_ | kSseMaskBits;
             __asm__ volatile("ldmxcsr %0" : : "m"(held) : "memory");
         }
     }
 
+    // The x87 part costs a control word load when the scope raised no new flag, a clear besides
+    // when the caller had none raised, and a whole environment's store and load otherwise.
     ~HeldEnvironment() {
-        X87Environment now;
-        __asm__ volatile("fnstenv %0" : "=m"(now) : : "memory");
-        now.control = saved_.control;
-        now.status = static_cast<uint16_t>((saved_.status & ~kStackTopBits) |
-                                           (now.status & kStackTopBits));
-        __asm__ volatile("fldenv %0" : : "m"(now) : "memory");
-        if (sse_) __asm__ volatile("ldmxcsr %0" : : "m"(saved_mxcsr_) : "memory");
+        uint16_t status;
+        __asm__ volatile("fnstsw %0" : "=m"(status) : : "memory");
+        if (((status ^ status_) & kX87FlagBits) == 0) {
+            __asm__ volatile("fldcw %0" : : "m"(control_) : "memory");
+        } else if ((status_ & kX87FlagBits) == 0) {
+            __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(control_) : "memory");
+        } else {
+            restore_raised_flags();
+        }
+        if (sse_) __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_) : "memory");
     }
 
     HeldEnvironment(const HeldEnvironment&) = delete;
     HeldEnvironment& operator=(const HeldEnvironment&) = delete;
 
 private:
-    X87Environment saved_;
-    uint32_t saved_mxcsr_ = 0;
+    // The saved control word and flags through the whole environment, the only way to raise
+    // flags; the stack top and tags stay as they are.
+    void restore_raised_flags() const noexcept {
+        X87Environment now;
+        __asm__ volatile("fnstenv %0" : "=m"(now) : : "memory");
+        now.control = control_;
+        now.status = static_cast<uint16_t>((status_ & ~kStackTopBits) |
+                                           (now.status & kStackTopBits));
+        __asm__ volatile("fldenv %0" : : "m"(now) : "memory");
+    }
+
+    uint16_t control_;
+    uint16_t status_;
+    uint32_t mxcsr_ = 0;
     bool sse_;
 };
 

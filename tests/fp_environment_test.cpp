@@ -3,11 +3,11 @@
 // fp_environment.h) the same after the call as before, flags raised before the call included.
 //
 // Every encoding class of either sign, under every rounding mode, with no trap, each trap alone
-// and all five, with and without every masked flag raised beforehand, under each x87 precision,
-// at extreme digit counts and buffer sizes. The platform formatter's members keep the
-// environment too, on the cases the conversions hand them (formatter.h). A failure reports, per
-// class and trap set, the calls that trapped and the calls that changed the environment, and
-// the first of each for each class.
+// and all five, with no flag, inexact alone or every masked flag raised beforehand, under each
+// x87 precision, at extreme digit counts and buffer sizes. The platform formatter's members keep
+// the environment too, on the cases the conversions hand them (formatter.h). A failure reports,
+// per class and trap set, the calls that trapped and the calls that changed the environment,
+// and the first of each for each class.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -74,15 +74,17 @@ constexpr TrapSet kTrapSets[] = {
 };
 constexpr int kTrapColumns = static_cast<int>(std::size(kTrapSets));
 
-// The rest of what a call finds, besides its traps and rounding mode: no flag raised or every
-// masked one, under each x87 precision.
+// The rest of what a call finds, besides its traps and rounding mode: flags raised before the
+// call (those of them that are masked), under each x87 precision. Inexact alone is what most
+// callers have raised.
 struct Arrival {
-    bool flags_raised;
+    int raised;
     uint16_t precision;
 };
-constexpr Arrival kArrivals[] = {{false, qtest::kExtendedPrecision},
-                                 {true, qtest::kDoublePrecision},
-                                 {false, qtest::kSinglePrecision}};
+constexpr Arrival kArrivals[] = {{0, qtest::kExtendedPrecision},
+                                 {qtest::kAllExceptions, qtest::kDoublePrecision},
+                                 {0, qtest::kSinglePrecision},
+                                 {FE_INEXACT, qtest::kExtendedPrecision}};
 
 constexpr int kDigitCounts[] = {INT_MIN, -5000, -3, 0, 2, 17, 100, 5000, INT_MAX};
 // Holds LDBL_MAX at 5000 places, 4933 + 1 + 5000 digits and a NUL, and is a power of two.
@@ -237,8 +239,7 @@ std::string failures_of(const Subject& subject, int* calls) {
                     for (int column = 0; column < kTrapColumns; ++column) {
                         const int traps = kTrapSets[column].traps;
                         for (const Arrival& arrival : kArrivals) {
-                            const int raised =
-                                arrival.flags_raised ? qtest::kAllExceptions & ~traps : 0;
+                            const int raised = arrival.raised & ~traps;
                             const Case c{fn, value, ndigit, len,
                                          {traps, raised, mode.mode, arrival.precision}};
                             const Outcome o = run(c, clean, buf.data());
@@ -315,6 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                             fixed_takes},
                     Subject{"PlatformFormatter::scientific_exponent", "platform_scientific",
                             platform_scientific, scientific_takes}),
-    [](const testing::TestParamInfo<Subject>& param) { return std::string(param.param.test_name); });
+    [](const testing::TestParamInfo<Subject>& param) {
+        return std::string(param.param.test_name);
+    });
 
 }  // namespace
