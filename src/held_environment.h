@@ -88,12 +88,12 @@ private:
     // The saved control word and flags through the whole environment, the only way to raise
     // flags; the stack top and tags stay as they are.
     void restore_raised_flags() const noexcept {
-        X87Environment now;
-        __asm__ volatile("fnstenv %0" : "=m"(now) : : "memory");
-        now.control = control_;
-        now.status = static_cast<uint16_t>((status_ & ~kStackTopBits) |
-                                           (now.status & kStackTopBits));
-        __asm__ volatile("fldenv %0" : : "m"(now) : "memory");
+        X87Environment current;
+        __asm__ volatile("fnstenv %0" : "=m"(current) : : "memory");
+        current.control = control_;
+        current.status = static_cast<uint16_t>((status_ & ~kStackTopBits) |
+                                               (current.status & kStackTopBits));
+        __asm__ volatile("fldenv %0" : : "m"(current) : "memory");
     }
 
     uint16_t control_;

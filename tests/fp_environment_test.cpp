@@ -125,7 +125,7 @@ int platform_scientific(long double v, int ndigit, int* decpt, int*, char* buf,
     return 0;
 }
 
-// Where a SIGFPE lands: the handler jumps back into the call that trapped.
+// Where a SIGFPE lands: the handler jumps back into run(), out of the call that trapped.
 sigjmp_buf trap_landing;
 
 extern "C" void land_trap(int) { siglongjmp(trap_landing, 1); }
