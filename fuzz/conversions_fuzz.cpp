@@ -1,7 +1,10 @@
 // Any 80 bits, digit count, buffer size, rounding mode and locale, into every conversion of
 // differential.h: each must keep its promises within the buffer (guard bytes intact, a
 // terminated string of digits or the text of an infinity or a NaN on success) and give what
-// the same conversion on the platform formatter gives.
+// the same conversion on the platform formatter gives. Each call also finds all five traps
+// unmasked and the denormal-operand flag raised, and must leave that environment as it found it
+// (fp_environment.h): a trap is a SIGFPE, which libFuzzer reports as a deadly signal, and a
+// changed environment aborts.
 //
 // Input, zero-filled when short: 10 bytes of value (the significand, then sign and exponent,
 // little-endian), 4 bytes of ndigit, 2 bytes of len (below kLargeBuffer), 1 byte choosing the
@@ -12,6 +15,7 @@
 #include <cstring>
 
 #include "differential.h"
+#include "fp_environment.h"
 #include "support.h"
 
 namespace {
@@ -52,6 +56,24 @@ Input decode(const uint8_t* data, size_t size) {
     std::abort();
 }
 
+// One call under all five traps, the rounding mode in both units; the fuzzer's own environment,
+// `clean`, back afterwards.
+qtest::Result trapped_call(qtest::Convert fn, const qtest::Conversion& c, const Input& in,
+                           const qtest::FpEnvironment& clean) {
+    qtest::enter_environment(clean, {qtest::kAllTraps, qtest::kDenormalOperand, in.mode->mode,
+                                     qtest::kExtendedPrecision});
+    const qtest::FpEnvironment before = qtest::read_environment();
+    const qtest::Result got = qtest::call(fn, in.value, in.ndigit, in.len);
+    qtest::wait_for_pending_exception();
+    const qtest::FpEnvironment after = qtest::read_environment();
+    qtest::leave_environment(clean);
+    if (!(after == before)) {
+        std::fprintf(stderr, "%s\n", qtest::environment_change(before, after).c_str());
+        fail("changes the floating-point environment", c, in, got);
+    }
+    return got;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,11 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "%s is missing: generate it with localedef\n", in.locale);
         std::abort();
     }
-    qtest::ScopedRounding mode(in.mode->mode);
+    qtest::FpEnvironment clean = qtest::read_environment();
+    clean.status = 0;
+    clean.mxcsr &= ~uint32_t{qtest::kAllExceptions};
     for (const qtest::Conversion& c : qtest::kConversions) {
-        const qtest::Result got = qtest::call(c.under_test, in.value, in.ndigit, in.len);
+        const qtest::Result got = trapped_call(c.under_test, c, in, clean);
         if (!qtest::well_formed(got)) fail("broken promise", c, in, got);
-        if (!(got == qtest::call(c.reference, in.value, in.ndigit, in.len)))
+        if (!(got == trapped_call(c.reference, c, in, clean)))
             fail("differs from the platform-formatter path", c, in, got);
     }
     return 0;

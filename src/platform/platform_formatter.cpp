@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/held_environment.h"
+
 namespace qefgcvt {
 
 int PlatformFormatter::fixed(const Decoded& v, int precision, Direction /*direction*/, char* buf,
                              size_t len) noexcept {
+    const HeldEnvironment held;
     return std::snprintf(buf, len, "%.*Lf", precision, encode(v));
 }
 
@@ -34,6 +37,7 @@ int truncated_exponent(long double v, char* leading_digit) noexcept {
 
 int PlatformFormatter::scientific_exponent(const Decoded& x, int ndigit, Direction /*direction*/,
                                            char* buf, size_t len) noexcept {
+    const HeldEnvironment held;
     const long double v = encode(x);
     char leading_digit;
     const int exponent = truncated_exponent(v, &leading_digit);

@@ -3,7 +3,10 @@
 //
 // PlatformFormatter::fixed(decode(0.125L), 2, Direction::kNearestEven, buf, 8) writes "0.12"
 // (ties to even under the default mode) and returns 4. See formatter.h for the contract; the
-// direction is the caller's rounding mode, which snprintf follows itself.
+// direction is the caller's rounding mode, which snprintf follows itself. Beyond it: each member
+// holds the caller's floating-point environment (held_environment.h) around the platform's
+// functions, which may raise any exception and whose rounding mode it sets, so it traps nothing
+// and returns with the flags, masks, rounding and precision as it found them.
 #pragma once
 
 #include <cstddef>
