@@ -26,6 +26,15 @@ require_packages() {
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# require_i386_packages PKG...: the same for Debian's i386 builds of them, through multiarch.
+require_i386_packages() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+    APT_UPDATED=0  # the package lists must be fetched again, with i386
+  fi
+  require_packages "${@/%/:i386}"
+}
+
 # The locales the tests run in: a comma radix and a two-byte radix (U+066B).
 require_locales() {
   require_packages locales

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "assert.h"
+#include "assertion.h"
 #include "extended.h"
 #include "rounding.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -348,26 +349,29 @@ TEST(Bignum, SizesAreReachedByTheFormatsExtremes) {
 }
 
 #if defined(QEFGCVT_ASSERTIONS) && QEFGCVT_ASSERTIONS
+// A checked build stops at the broken precondition itself: __builtin_trap(), SIGILL on x86.
+#define EXPECT_TRAPS(statement) EXPECT_EXIT(statement, ::testing::KilledBySignal(SIGILL), "")
+
 TEST(BignumDeathTest, BrokenPreconditionsTrap) {
-    EXPECT_DEATH({ BigInteger x(1, -1); }, "");
-    EXPECT_DEATH({ BigInteger x(1, kMaxIntegerBits); }, "");                    // 2^16384
-    EXPECT_DEATH({ BinaryFraction f(4, 2); }, "");                              // 4 / 4 = 1
-    EXPECT_DEATH({ BinaryFraction f(1, 0); }, "");                              // no places
-    EXPECT_DEATH({ BinaryFraction f(1, kMaxFractionBits + 1); }, "");           // too deep
-    EXPECT_DEATH({ BinaryFraction f(1, 10, 4); }, "");                          // 0.000977: 3 zeros
-    EXPECT_DEATH({ BinaryFraction f(1, kMaxFractionBits, kMaxZeroDigits + 1); }, "");
+    EXPECT_TRAPS({ BigInteger x(1, -1); });
+    EXPECT_TRAPS({ BigInteger x(1, kMaxIntegerBits); });                    // 2^16384
+    EXPECT_TRAPS({ BinaryFraction f(4, 2); });                              // 4 / 4 = 1
+    EXPECT_TRAPS({ BinaryFraction f(1, 0); });                              // no places
+    EXPECT_TRAPS({ BinaryFraction f(1, kMaxFractionBits + 1); });           // too deep
+    EXPECT_TRAPS({ BinaryFraction f(1, 10, 4); });                          // 0.000977: 3 zeros
+    EXPECT_TRAPS({ BinaryFraction f(1, kMaxFractionBits, kMaxZeroDigits + 1); });
     Scaled x;
     for (Limb& limb : x.limb) limb = UINT32_MAX;
     x.size = kMaxSquaredLimbs + 1;
     for (const SquareWidth& width : kSquareWidths) {
         Scaled out;
-        EXPECT_DEATH(width.square(x, out), "") << width.name;  // no room for the square
+        EXPECT_TRAPS(width.square(x, out)) << width.name;  // no room for the square
         out.size = 1;
-        EXPECT_DEATH(width.square(out, out), "") << width.name;  // in place
+        EXPECT_TRAPS(width.square(out, out)) << width.name;  // in place
     }
     x.size = kMaxScaledLimbs;
-    EXPECT_DEATH(multiply(x, 2), "");  // a carry out of the last limb
-    EXPECT_DEATH(power_of_five(-1, x), "");
+    EXPECT_TRAPS(multiply(x, 2));  // a carry out of the last limb
+    EXPECT_TRAPS(power_of_five(-1, x));
 }
 #endif
 

@@ -1,12 +1,8 @@
 # The benchmarks on both targets, each run briefly as a smoke test: they must build without a
 # warning, and the program fails if any conversion in it fails.
 require_packages libbenchmark-dev
-# i686 needs Debian's 32-bit Google Benchmark, through multiarch.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  as_root dpkg --add-architecture i386
-  APT_UPDATED=0  # the package lists must be fetched again, with i386
-fi
-require_packages libbenchmark-dev:i386
+# i686 needs Debian's 32-bit Google Benchmark.
+require_i386_packages libbenchmark-dev
 
 # smoke_benchmarks DIR [CMAKE ARGS...]: builds the benchmarks in $ROOT/DIR and runs each one
 # for 10 ms or so (every benchmark of every class).

@@ -4,6 +4,8 @@
 // count as used, so a checked-only variable raises no warning.
 //
 // QEFGCVT_ASSERT(exponent >= 0) with exponent -1 traps (SIGILL on x86) in a checked build.
+// (Not named assert.h: with this directory on the include path, that would stand for the C
+// library's <assert.h>.)
 #pragma once
 
 #if defined(QEFGCVT_ASSERTIONS) && QEFGCVT_ASSERTIONS
