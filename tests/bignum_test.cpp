@@ -228,6 +228,25 @@ int leading_zeros(uint64_t numerator, int bits) {
     }
 }
 
+// A fraction with exactly `zeros` leading zeros whose numerator's halves, times 5^zeros, carry
+// into a limb above both: 5^zeros * high lies just below a limb boundary 2^(32 h), and the low
+// half, all ones, takes the sum over it.
+std::pair<uint64_t, int> carry_into_new_limb(int zeros) {
+    Integer power, boundary, high, product;
+    mpz_ui_pow_ui(power.z, 5, static_cast<unsigned long>(zeros));
+    const size_t boundary_limbs = mpz_sizeinbase(power.z, 2) / kLimbBits + 1;  // 2^(32 h) > 5^z
+    mpz_setbit(boundary.z, boundary_limbs * kLimbBits);
+    mpz_cdiv_q(high.z, boundary.z, power.z);
+    mpz_sub_ui(high.z, high.z, 1);  // 5^z * high < 2^(32 h) <= 5^z * (high + 1)
+    const uint64_t numerator = uint64_t{mpz_get_ui(high.z)} << 32 | UINT32_MAX;  // high < 2^32
+    mpz_mul(product.z, power.z, high.z);
+    const size_t high_limbs = (mpz_sizeinbase(product.z, 2) + kLimbBits - 1) / kLimbBits;
+    mpz_mul(product.z, power.z, Integer(numerator).z);
+    EXPECT_GT(mpz_sizeinbase(product.z, 2), (high_limbs + 1) * kLimbBits) << "5^" << zeros;
+    mpz_mul_2exp(product.z, product.z, static_cast<unsigned long>(zeros));  // numerator * 10^z
+    return {numerator, static_cast<int>(mpz_sizeinbase(product.z, 2))};
+}
+
 TEST(Bignum, FractionDigitsAndTailsAreExact) {
     struct Case {
         uint64_t numerator;
@@ -251,6 +270,10 @@ TEST(Bignum, FractionDigitsAndTailsAreExact) {
         cases.push_back({kAllOnes, 64 + shift, "2^64 - 1 over 2^" + std::to_string(64 + shift)});
         cases.push_back({kAllOnes, kMaxFractionBits - shift, "2^64 - 1, " + std::to_string(shift) + " bits up"});
         cases.push_back({1, kLimbBits * 2 + shift - 1, "a single bit"});
+    }
+    for (const int zeros : {1, 13, 14, 27, 28, 100, 1000, 2475, 4000, 4930}) {
+        const auto [numerator, bits] = carry_into_new_limb(zeros);
+        cases.push_back({numerator, bits, "a carry into a new limb past 5^" + std::to_string(zeros)});
     }
     std::mt19937_64 rng(4950);
     for (int i = 0; i < 60; ++i) {
