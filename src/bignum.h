@@ -43,7 +43,8 @@ inline constexpr int kMaxFractionBits = -kMinExponent;
 inline constexpr int kMaxFractionLimbs = (kMaxFractionBits + kLimbBits - 1) / kLimbBits;  // 514
 // The widest integer: LDBL_MAX = (2^64 - 1) * 2^16320, 64 bits over the unit of the largest
 // finite exponent field, 2^(0x7FFE + kMinExponent - 1).
-inline constexpr int kMaxIntegerBits = (kMaxExponentField - 1) + kMinExponent - 1 + kSignificandBits;
+inline constexpr int kMaxIntegerBits =
+    (kMaxExponentField - 1) + kMinExponent - 1 + kSignificandBits;
 inline constexpr int kMaxIntegerLimbs = (kMaxIntegerBits + kLimbBits - 1) / kLimbBits;  // 512
 // Its decimal digits: ceil(16384 * log10(2)) = 4933, in ceil(4933 / 9) chunks.
 inline constexpr int kMaxIntegerDigits = ceil_log10_of_power_of_two(kMaxIntegerBits);
@@ -92,34 +93,6 @@ bool squares_into(const Limbs<Capacity>& x, const Limbs<Capacity>& out) noexcept
 // square on the diagonal. A column sums at most 181 products below 2^64 (x has at most 181
 // limbs, 5^2475 * 5^13), so it stays below 2^74: 64 + 32 bits hold it, and what carries into
 // the next column fits in 64 bits.
-template <int Capacity>
-void square_in_32_bit_limbs(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
-    QEFGCVT_ASSERT(squares_into(x, out));
-    const int n = x.size;
-    uint64_t carry = 0;
-    for (int k = 0; k < 2 * n - 1; ++k) {
-        uint64_t low = 0, high = 0;
-        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
-            const uint64_t product = static_cast<uint64_t>(x.limb[i]) * x.limb[j];
-            low += product;
-            high += low < product;
-        }
-        high = (high << 1) | (low >> 63);
-        low <<= 1;
-        if (k % 2 == 0) {
-            const uint64_t diagonal = static_cast<uint64_t>(x.limb[k / 2]) * x.limb[k / 2];
-            low += diagonal;
-            high += low < diagonal;
-        }
-        low += carry;
-        high += low < carry;
-        out.limb[k] = static_cast<Limb>(low);
-        carry = (low >> kLimbBits) | (high << kLimbBits);
-    }
-    out.size = 2 * n - 1;
-    if (carry != 0) out.limb[out.size++] = static_cast<Limb>(carry);
-}
-
 #ifdef __SIZEOF_INT128__
 // Where the compiler has 128-bit products, the same columns in 64-bit digits: a quarter of the
 // products. A column then sums at most 91 products below 2^128: below 2^135, in 128 + 64 bits.
@@ -160,6 +133,34 @@ void square_in_64_bit_digits(const Limbs<Capacity>& x, Limbs<Capacity>& out) noe
     while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
 }
 #endif
+// On every target, in 32-bit limbs.
+template <int Capacity>
+void square_in_32_bit_limbs(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+    QEFGCVT_ASSERT(squares_into(x, out));
+    const int n = x.size;
+    uint64_t carry = 0;
+    for (int k = 0; k < 2 * n - 1; ++k) {
+        uint64_t low = 0, high = 0;
+        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
+            const uint64_t product = static_cast<uint64_t>(x.limb[i]) * x.limb[j];
+            low += product;
+            high += low < product;
+        }
+        high = (high << 1) | (low >> 63);
+        low <<= 1;
+        if (k % 2 == 0) {
+            const uint64_t diagonal = static_cast<uint64_t>(x.limb[k / 2]) * x.limb[k / 2];
+            low += diagonal;
+            high += low < diagonal;
+        }
+        low += carry;
+        high += low < carry;
+        out.limb[k] = static_cast<Limb>(low);
+        carry = (low >> kLimbBits) | (high << kLimbBits);
+    }
+    out.size = 2 * n - 1;
+    if (carry != 0) out.limb[out.size++] = static_cast<Limb>(carry);
+}
 
 // out = x * x in the widest digits the target multiplies.
 template <int Capacity>

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bignum.h"
@@ -46,6 +46,8 @@ Scaled limbs_of(const mpz_t x) {
     size_t count = 0;
     if (mpz_sizeinbase(x, 2) <= kLimbBits * static_cast<size_t>(kMaxScaledLimbs))
         mpz_export(out.limb, &count, -1, sizeof(Limb), 0, 0, x);
+    else
+        ADD_FAILURE() << "no room for " << mpz_sizeinbase(x, 2) << " bits";
     out.size = static_cast<int>(count);
     return out;
 }
@@ -91,14 +93,16 @@ TEST(Bignum, LogarithmEstimatesMatchTheExactCounts) {
     Integer power_of_five(1);
     for (int e = 1; e <= kMaxZeroDigits; ++e) {
         mpz_mul_ui(power_of_five.z, power_of_five.z, 5);
-        ASSERT_EQ(static_cast<size_t>(ceil_log2_of_power_of_five(e)), mpz_sizeinbase(power_of_five.z, 2))
+        ASSERT_EQ(static_cast<size_t>(ceil_log2_of_power_of_five(e)),
+                  mpz_sizeinbase(power_of_five.z, 2))
             << "5^" << e;
     }
 }
 
 TEST(Bignum, PowersOfFiveAreExactOverTheWholeRange) {
     Integer expected;
-    for (int e = 0; e <= kMaxZeroDigits; ++e) {  // 5^13, 5^14, 5^26, 5^27, 5^2475, 5^4950 among them
+    // 5^13, 5^14, 5^26, 5^27, 5^2475 and 5^4950 among them.
+    for (int e = 0; e <= kMaxZeroDigits; ++e) {
         Scaled power;
         power_of_five(e, power);
         mpz_ui_pow_ui(expected.z, 5, static_cast<unsigned long>(e));
@@ -169,7 +173,7 @@ TEST(Bignum, SquaresAreExactInBothDigitWidths) {
     }
 }
 
-// What lies beyond the digits so far, from the exact remainder r of 2^bits.
+// What lies beyond the digits so far: their exact remainder, in units of 2^-bits, against half.
 Tail exact_tail(const mpz_t remainder, int bits) {
     if (mpz_sgn(remainder) == 0) return Tail::kZero;
     Integer half;
@@ -204,10 +208,11 @@ void expect_fraction_digits(uint64_t numerator, int bits, int zero_digits, const
     for (int step = 0; place < places.size() + 10; ++step) {
         const int width = widths(step);
         const Limb digits = f.next_digits(static_cast<Limb>(power_of(10, width)));
-        std::string expected = place < places.size() ? places.substr(place, static_cast<size_t>(width)) : "";
-        expected.resize(static_cast<size_t>(width), '0');
-        ASSERT_EQ(digits, std::stoul(expected)) << "at place " << place + 1 << ", " << width << " digits";
-        place += static_cast<size_t>(width);
+        const size_t count = static_cast<size_t>(width);
+        std::string expected = place < places.size() ? places.substr(place, count) : "";
+        expected.resize(count, '0');
+        ASSERT_EQ(digits, std::stoul(expected)) << "at place " << place + 1 << ", " << width;
+        place += count;
         mpz_mul_ui(remainder.z, remainder.z, static_cast<unsigned long>(power_of(10, width)));
         mpz_tdiv_r_2exp(remainder.z, remainder.z, static_cast<unsigned long>(bits));
         ASSERT_EQ(f.is_zero(), mpz_sgn(remainder.z) == 0) << "after place " << place;
@@ -215,7 +220,7 @@ void expect_fraction_digits(uint64_t numerator, int bits, int zero_digits, const
     }
 }
 
-// Zeros the digits of numerator / 2^bits begin with, at most kMaxZeroDigits.
+// The zeros that the digits of numerator / 2^bits begin with (none for zero).
 int leading_zeros(uint64_t numerator, int bits) {
     if (numerator == 0) return 0;
     Integer power_of_ten(1);
@@ -268,12 +273,12 @@ TEST(Bignum, FractionDigitsAndTailsAreExact) {
     };
     for (int shift = 0; shift <= kLimbBits + 1; ++shift) {  // every bit position of the top limb
         cases.push_back({kAllOnes, 64 + shift, "2^64 - 1 over 2^" + std::to_string(64 + shift)});
-        cases.push_back({kAllOnes, kMaxFractionBits - shift, "2^64 - 1, " + std::to_string(shift) + " bits up"});
+        cases.push_back({kAllOnes, kMaxFractionBits - shift, "2^64 - 1 deep down"});
         cases.push_back({1, kLimbBits * 2 + shift - 1, "a single bit"});
     }
     for (const int zeros : {1, 13, 14, 27, 28, 100, 1000, 2475, 4000, 4930}) {
         const auto [numerator, bits] = carry_into_new_limb(zeros);
-        cases.push_back({numerator, bits, "a carry into a new limb past 5^" + std::to_string(zeros)});
+        cases.push_back({numerator, bits, "a carry into a new limb, 5^" + std::to_string(zeros)});
     }
     std::mt19937_64 rng(4950);
     for (int i = 0; i < 60; ++i) {
@@ -285,7 +290,8 @@ TEST(Bignum, FractionDigitsAndTailsAreExact) {
     const Widths nines = [](int) { return 9; };
     const Widths cycling = [](int step) { return 1 + step % 9; };
     for (const Case& c : cases) {
-        const std::string name = c.name + " (" + std::to_string(c.numerator) + " / 2^" + std::to_string(c.bits) + ")";
+        const std::string name =
+            c.name + " (" + std::to_string(c.numerator) + " / 2^" + std::to_string(c.bits) + ")";
         const int zeros = std::min(leading_zeros(c.numerator, c.bits), kMaxZeroDigits);
         for (const int skipped : {0, zeros - 2, zeros - 1, zeros}) {  // estimates may fall short
             if (skipped < 0) continue;
@@ -342,7 +348,8 @@ TEST(Bignum, IntegerChunksAreExact) {
         uint64_t below = 0;
         mpz_export(&below, nullptr, -1, sizeof below, 0, 0, quotient.z);
         cases.push_back({below, exponent, "just below 10^" + std::to_string(k)});
-        if (below != kAllOnes) cases.push_back({below + 1, exponent, "just above 10^" + std::to_string(k)});
+        if (below != kAllOnes)
+            cases.push_back({below + 1, exponent, "just above 10^" + std::to_string(k)});
     }
     std::mt19937_64 rng(549);
     for (int i = 0; i < 300; ++i)
@@ -353,7 +360,8 @@ TEST(Bignum, IntegerChunksAreExact) {
         std::array<Limb, kMaxIntegerChunks + 1> chunks;
         chunks.fill(kChunkBase);  // no chunk holds this: the one past the end stays so
         const int count = BigInteger(c.significand, c.exponent).to_chunks(chunks.data());
-        const std::string name = c.name + " (" + std::to_string(c.significand) + " * 2^" + std::to_string(c.exponent) + ")";
+        const std::string name = c.name + " (" + std::to_string(c.significand) + " * 2^" +
+                                 std::to_string(c.exponent) + ")";
         ASSERT_EQ(chunks[kMaxIntegerChunks], kChunkBase) << name;
         ASSERT_EQ(std::vector<Limb>(chunks.begin(), chunks.begin() + count), expected) << name;
     }
@@ -362,7 +370,8 @@ TEST(Bignum, IntegerChunksAreExact) {
 // Each size is reached by the value it is made for.
 TEST(Bignum, SizesAreReachedByTheFormatsExtremes) {
     std::array<Limb, kMaxIntegerChunks> chunks;
-    EXPECT_EQ(BigInteger(kAllOnes, kMaxIntegerBits - 64).to_chunks(chunks.data()), kMaxIntegerChunks);
+    BigInteger largest(kAllOnes, kMaxIntegerBits - 64);  // LDBL_MAX
+    EXPECT_EQ(largest.to_chunks(chunks.data()), kMaxIntegerChunks);
     EXPECT_EQ(leading_zeros(1, kMaxFractionBits), kMaxZeroDigits);
     Integer widest;  // 5^4950 * (2^64 - 1), the most BinaryFraction scales
     mpz_ui_pow_ui(widest.z, 5, kMaxZeroDigits);
