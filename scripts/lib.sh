@@ -26,6 +26,15 @@ require_packages() {
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# require_i386_packages PKG...: the same for Debian's i386 builds of them, through multiarch.
+require_i386_packages() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+    APT_UPDATED=0  # the package lists must be fetched again, with i386
+  fi
+  require_packages "${@/%/:i386}"
+}
+
 # The locales the tests run in: a comma radix and a two-byte radix (U+066B).
 require_locales() {
   require_packages locales
@@ -35,9 +44,10 @@ require_locales() {
   grep -qix 'ps_AF.utf8' <<<"$have" || as_root localedef -i ps_AF -f UTF-8 ps_AF.UTF-8
 }
 
-# The base toolchain for both targets.
+# The base toolchain for both targets, and MPFR and GMP on both for the exact-arithmetic tests.
 require_toolchain() {
-  require_packages cmake make g++ g++-multilib googletest binutils
+  require_packages cmake make g++ g++-multilib googletest binutils libmpfr-dev libgmp-dev
+  require_i386_packages libmpfr-dev libgmp-dev
 }
 
 # build_and_test DIR [CMAKE ARGS...]: configures in $ROOT/DIR, builds, runs every test.
@@ -55,9 +65,5 @@ I686_TOOLCHAIN=(--toolchain "$ROOT/cmake/toolchains/i686-linux-gnu.cmake")
 # Google Benchmark for both targets: i686 needs Debian's 32-bit package, through multiarch.
 require_benchmark_libraries() {
   require_packages libbenchmark-dev
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    as_root dpkg --add-architecture i386
-    APT_UPDATED=0  # the package lists must be fetched again, with i386
-  fi
-  require_packages libbenchmark-dev:i386
+  require_i386_packages libbenchmark-dev
 }

@@ -1,8 +1,9 @@
 // Decimal orders of magnitude of powers of two, in integer arithmetic.
 //
 // floor_log10_pow2(64) is 19 (10^19 <= 2^64 < 10^20); floor_log10_pow2(-1) is -1
-// (10^-1 <= 2^-1 < 10^0). Both are exact for every binary exponent an 80-bit value reaches,
-// -16445 .. 16445, which the static_assert below proves against a 128-bit value of log10(2).
+// (10^-1 <= 2^-1 < 10^0). It is exact for every binary exponent an 80-bit value reaches,
+// -16445 .. 16445, which the static_assert below proves against a 128-bit value of log10(2);
+// ceil_log2_pow5(4950) is 11494, the bits of 5^4950, proved over 1 .. 4950 likewise.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,36 @@ inline constexpr int floor_log10_pow2(int e) noexcept {
     return static_cast<int>((static_cast<int64_t>(e) * kLog10Of2Times2To32) >> 32);
 }
 
+// ceil(e * log10(2)) for 1 <= e <= 16445, the most decimal digits of an integer below 2^e: the
+// product is never an integer, so it is the floor plus one.
+inline constexpr int ceil_log10_pow2(int e) noexcept { return floor_log10_pow2(e) + 1; }
+
+// floor(log2(5) * 2^32): e * 9972605231 stays below 2^46 for e <= 4950.
+inline constexpr int64_t kLog2Of5Times2To32 = 9972605231;
+inline constexpr int kMaxEstimatedFiveExponent = 4950;  // the zero digits of the smallest denormal
+
+// ceil(e * log2(5)) for 1 <= e <= 4950, the bits of 5^e.
+inline constexpr int ceil_log2_pow5(int e) noexcept {
+    return static_cast<int>((e * kLog2Of5Times2To32 + (int64_t{1} << 32) - 1) >> 32);
+}
+
 namespace estimates_proof {
+
+// log2(5) = 2.32192809488736234787... lies strictly between c / 2^32 and (c + 1) / 2^32, and
+// over the whole range both ratios give the same ceilings: the exact ceilings, squeezed in
+// between, are those too.
+static_assert(kLog2Of5Times2To32 / 0x1p32 < 2.32192809488736 &&
+              2.32192809488737 < (kLog2Of5Times2To32 + 1) / 0x1p32);
+constexpr bool ceil_log2_pow5_holds() {
+    for (int64_t e = 1; e <= kMaxEstimatedFiveExponent; ++e) {
+        const int64_t one = int64_t{1} << 32;
+        if ((e * kLog2Of5Times2To32 + one - 1) >> 32 != (e * (kLog2Of5Times2To32 + 1) + one - 1) >> 32)
+            return false;
+    }
+    return true;
+}
+static_assert(ceil_log2_pow5_holds());
+static_assert(ceil_log2_pow5(4950) == 11494 && ceil_log10_pow2(16384) == 4933);
 
 // floor(log10(2) * 2^128), as two words.
 inline constexpr uint64_t kLog10Of2High = 0x4d104d427de7fbcc;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "common/assert.h"
+#include "common/estimates.h"
 #include "common/rounding.h"
 #include "conversion/decoded.h"
 
@@ -19,14 +21,20 @@ using WideLimb = uint64_t;
 inline constexpr int kLimbBits = 32;
 inline constexpr int kChunkDigits = 9;               // 10^9 < 2^32 < 10^10
 inline constexpr Limb kChunkBase = 1000000000;       // 10^kChunkDigits
+static_assert(WideLimb{kChunkBase} * 10 > UINT32_MAX);
 
 // The widest fraction: the unit of a denormal is 2^-16445.
 inline constexpr int kMaxFractionBits = -kMinExponent;
 inline constexpr int kMaxFractionLimbs = (kMaxFractionBits + kLimbBits - 1) / kLimbBits;  // 514
-// The widest integer: below 2^16384 (LDBL_MAX = (2^64 - 1) * 2^16320).
-inline constexpr int kMaxIntegerLimbs = 16384 / kLimbBits;  // 512
-// Its decimal digits: 16384 * log10(2) = 4932.07, so at most 4933, in ceil(4933 / 9) chunks.
-inline constexpr int kMaxIntegerChunks = (4933 + kChunkDigits - 1) / kChunkDigits;  // 549
+// The widest integer: LDBL_MAX = (2^64 - 1) * 2^16320, 64 bits over the unit of the largest
+// finite exponent field, 2^(0x7FFE + kMinExponent - 1).
+inline constexpr int kMaxIntegerBits =
+    (kMaxExponentField - 1) + kMinExponent - 1 + kSignificandBits;
+inline constexpr int kMaxIntegerLimbs = (kMaxIntegerBits + kLimbBits - 1) / kLimbBits;  // 512
+// Its decimal digits: ceil(16384 * log10(2)) = 4933, in ceil(4933 / 9) chunks.
+inline constexpr int kMaxIntegerDigits = ceil_log10_pow2(kMaxIntegerBits);
+inline constexpr int kMaxIntegerChunks = (kMaxIntegerDigits + kChunkDigits - 1) / kChunkDigits;
+static_assert(kMaxIntegerBits == 16384 && kMaxIntegerDigits == 4933 && kMaxIntegerChunks == 549);
 
 // A number of up to `Capacity` limbs, little endian.
 template <int Capacity>
@@ -35,7 +43,16 @@ struct Limbs {
     int size = 0;
 };
 
-// x *= factor.
+// The bits of x, 0 for zero.
+inline int bit_length(uint64_t x) noexcept { return x == 0 ? 0 : 64 - __builtin_clzll(x); }
+template <int Capacity>
+int bit_length(const Limbs<Capacity>& x) noexcept {
+    int size = x.size;
+    while (size > 0 && x.limb[size - 1] == 0) --size;
+    return size == 0 ? 0 : size * kLimbBits - __builtin_clz(x.limb[size - 1]);
+}
+
+// x *= factor, for a product that fits in `Capacity` limbs.
 template <int Capacity>
 void multiply(Limbs<Capacity>& x, Limb factor) noexcept {
     WideLimb carry = 0;
@@ -44,7 +61,17 @@ void multiply(Limbs<Capacity>& x, Limb factor) noexcept {
         x.limb[i] = static_cast<Limb>(t);
         carry = t >> kLimbBits;
     }
-    if (carry != 0) x.limb[x.size++] = static_cast<Limb>(carry);
+    if (carry != 0) {
+        QEFGCVT_ASSERT(x.size < Capacity);
+        x.limb[x.size++] = static_cast<Limb>(carry);
+    }
+}
+
+// Whether square(x, out) may run: x > 0 with its top limb nonzero, room for 2 * x.size limbs,
+// and out another number than x.
+template <int Capacity>
+bool squares_into(const Limbs<Capacity>& x, const Limbs<Capacity>& out) noexcept {
+    return x.size > 0 && x.limb[x.size - 1] != 0 && 2 * x.size <= Capacity && &x != &out;
 }
 
 // out = x * x, column by column: each cross product a_i * a_j (i < j) once, doubled, plus the
@@ -55,7 +82,8 @@ void multiply(Limbs<Capacity>& x, Limb factor) noexcept {
 // Where the compiler has 128-bit products, the same columns in 64-bit digits: a quarter of the
 // products. A column then sums at most 91 products below 2^128: below 2^135, in 128 + 64 bits.
 template <int Capacity>
-void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+void square_in_64_bit_digits(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+    QEFGCVT_ASSERT(squares_into(x, out));
     __extension__ using Wide = unsigned __int128;
     const int n = (x.size + 1) / 2;
     uint64_t digit[(Capacity + 1) / 2];
@@ -89,9 +117,11 @@ void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
     }
     while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
 }
-#else
+#endif
+// On every target, in 32-bit limbs.
 template <int Capacity>
-void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+void square_in_32_bit_limbs(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+    QEFGCVT_ASSERT(squares_into(x, out));
     const int n = x.size;
     uint64_t carry = 0;
     for (int k = 0; k < 2 * n - 1; ++k) {
@@ -116,20 +146,36 @@ void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
     out.size = 2 * n - 1;
     if (carry != 0) out.limb[out.size++] = static_cast<Limb>(carry);
 }
+
+// out = x * x in the widest digits the target multiplies.
+template <int Capacity>
+void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+#ifdef __SIZEOF_INT128__
+    square_in_64_bit_digits(x, out);
+#else
+    square_in_32_bit_limbs(x, out);
 #endif
+}
 
 // The largest power of five in a limb: 5^13 = 1220703125 < 2^32 < 5^14.
 inline constexpr int kFivesPerLimb = 13;
 inline constexpr Limb kFivePowerPerLimb = 1220703125;
-// Zero digits before the first nonzero one: at most 4950, for the smallest denormal 3.6e-4951.
-inline constexpr int kMaxZeroDigits = 4950;
-// 5^4950 times a 64-bit numerator: 4950 * log2(5) + 64 = 11558 bits, 362 limbs, and a limb to
-// spare for the partial products.
-inline constexpr int kMaxScaledLimbs = 4950 * 2322 / 1000 / kLimbBits + 4;  // 363
+static_assert(WideLimb{kFivePowerPerLimb} * 5 > UINT32_MAX);
+// Zero digits before the first nonzero one: a fraction of at least 2^-16445 (the smallest
+// denormal, 3.6e-4951) is above 10^-ceil(16445 * log10(2)), so at most 4951 - 1 of them.
+inline constexpr int kMaxZeroDigits = ceil_log10_pow2(kMaxFractionBits) - 1;
+// 5^4950 times a 64-bit numerator: ceil(4950 * log2(5)) + 64 = 11558 bits, 362 limbs, and a
+// limb to spare for the partial products.
+inline constexpr int kMaxScaledBits = ceil_log2_pow5(kMaxZeroDigits) + kSignificandBits;
+inline constexpr int kMaxScaledLimbs = (kMaxScaledBits + kLimbBits - 1) / kLimbBits + 1;
+static_assert(kMaxZeroDigits == 4950 && kMaxScaledBits == 11558 && kMaxScaledLimbs == 363);
 
-// 5^exponent, by squaring powers of 5^13 from the top bit down, then the remaining fives.
+
+// 5^exponent for exponent >= 0, by squaring powers of 5^13 from the top bit down, then the
+// remaining fives; each step must fit in `Capacity` limbs.
 template <int Capacity>
 void power_of_five(int exponent, Limbs<Capacity>& out) noexcept {
+    QEFGCVT_ASSERT(exponent >= 0);
     Limbs<Capacity> scratch;
     out.limb[0] = 1;
     out.size = 1;
@@ -150,6 +196,8 @@ public:
     // binary point goes to a limb boundary: the numerator moves up by the bits the top limb
     // lacks.
     BinaryFraction(uint64_t numerator, int bits, int zero_digits = 0) noexcept {
+        QEFGCVT_ASSERT(bits <= kMaxFractionBits && bit_length(numerator) <= bits);
+        QEFGCVT_ASSERT(zero_digits >= 0 && zero_digits <= kMaxZeroDigits);
         Limbs<kMaxScaledLimbs> scaled;
         if (zero_digits > 0) {
             power_of_five(zero_digits, scaled);
@@ -169,6 +217,7 @@ public:
             scaled.size = 2;
         }
         bits -= zero_digits;
+        QEFGCVT_ASSERT(bits > 0 && bit_length(scaled) <= bits);  // below 1
         size_ = (bits + kLimbBits - 1) / kLimbBits;
         const int shift = size_ * kLimbBits - bits;  // 0 .. 31
         Limb below = 0;
@@ -217,8 +266,9 @@ private:
 
 class BigInteger {
 public:
-    // significand * 2^exponent, below 2^(32 * kMaxIntegerLimbs), exponent >= 0.
+    // significand * 2^exponent, below 2^kMaxIntegerBits, exponent >= 0.
     BigInteger(uint64_t significand, int exponent) noexcept {
+        QEFGCVT_ASSERT(exponent >= 0 && exponent + bit_length(significand) <= kMaxIntegerBits);
         const int whole = exponent / kLimbBits, shift = exponent % kLimbBits;
         for (int i = 0; i < whole; ++i) limbs_[i] = 0;
         const uint64_t low = significand << shift;
@@ -231,11 +281,12 @@ public:
         trim();
     }
 
-    // Base-10^9 chunks into chunks[0 ..), least significant first; returns their count (1 for
-    // zero). Consumes the number.
+    // Base-10^9 chunks into chunks[0 .. kMaxIntegerChunks), least significant first; returns
+    // their count (1 for zero). Consumes the number.
     int to_chunks(Limb* chunks) noexcept {
         int count = 0;
         do {
+            QEFGCVT_ASSERT(count < kMaxIntegerChunks);
             WideLimb remainder = 0;
             for (int i = size_; i-- > 0;) {
                 const WideLimb t = (remainder << kLimbBits) | limbs_[i];

@@ -1,0 +1,410 @@
+// The exact path's big-number arithmetic against GMP's integers: powers of five, squares in
+// both digit widths, the decimal digits of binary fractions with what lies beyond them, and the
+// base-10^9 chunks of big integers, at the limb and chunk boundaries and at the extremes of the
+// 80-bit format.
+#include <gmp.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "native/bignum.h"
+
+namespace {
+
+using namespace qefgcvt;
+
+using Scaled = Limbs<kMaxScaledLimbs>;
+constexpr uint64_t kAllOnes = ~uint64_t{0};
+
+// An integer of GMP's, cleared at the end of its scope.
+struct Integer {
+    mpz_t z;
+    Integer() { mpz_init(z); }
+    explicit Integer(uint64_t v) : Integer() { mpz_import(z, 1, -1, sizeof v, 0, 0, &v); }
+    ~Integer() { mpz_clear(z); }
+    Integer(const Integer&) = delete;
+    Integer& operator=(const Integer&) = delete;
+};
+
+template <int Capacity>
+void set_integer(mpz_t out, const Limbs<Capacity>& x) {
+    mpz_import(out, static_cast<size_t>(x.size), -1, sizeof(Limb), 0, 0, x.limb);
+}
+
+// x's limbs, the top one nonzero (none for zero).
+Scaled limbs_of(const mpz_t x) {
+    Scaled out;
+    size_t count = 0;
+    if (mpz_sizeinbase(x, 2) <= kLimbBits * static_cast<size_t>(kMaxScaledLimbs))
+        mpz_export(out.limb, &count, -1, sizeof(Limb), 0, 0, x);
+    else
+        ADD_FAILURE() << "no room for " << mpz_sizeinbase(x, 2) << " bits";
+    out.size = static_cast<int>(count);
+    return out;
+}
+
+// Whether x is `expected`, with no zero limb on top.
+template <int Capacity>
+::testing::AssertionResult equals(const Limbs<Capacity>& x, const mpz_t expected) {
+    Integer value;
+    set_integer(value.z, x);
+    if (mpz_cmp(value.z, expected) != 0)
+        return ::testing::AssertionFailure()
+               << "a different value of " << mpz_sizeinbase(value.z, 2) << " bits, not "
+               << mpz_sizeinbase(expected, 2);
+    if (x.size > 0 && x.limb[x.size - 1] == 0)
+        return ::testing::AssertionFailure() << "a zero top limb in " << x.size;
+    return ::testing::AssertionSuccess();
+}
+
+std::string decimal(const mpz_t x) {
+    std::string text(mpz_sizeinbase(x, 10) + 2, '\0');
+    mpz_get_str(text.data(), 10, x);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+uint64_t power_of(uint64_t base, int exponent) {
+    uint64_t power = 1;
+    while (exponent-- > 0) power *= base;
+    return power;
+}
+
+TEST(Bignum, LogarithmEstimatesMatchTheExactCounts) {
+    Integer power_of_two(1), power_of_ten(10);  // 10^digits just above 2^b
+    int digits = 1;
+    for (int b = 1; b <= kMaxFractionBits; ++b) {
+        mpz_mul_2exp(power_of_two.z, power_of_two.z, 1);
+        while (mpz_cmp(power_of_ten.z, power_of_two.z) <= 0) {
+            mpz_mul_ui(power_of_ten.z, power_of_ten.z, 10);
+            ++digits;
+        }
+        ASSERT_EQ(ceil_log10_pow2(b), digits) << "2^" << b;
+    }
+    Integer power_of_five(1);
+    for (int e = 1; e <= kMaxZeroDigits; ++e) {
+        mpz_mul_ui(power_of_five.z, power_of_five.z, 5);
+        ASSERT_EQ(static_cast<size_t>(ceil_log2_pow5(e)),
+                  mpz_sizeinbase(power_of_five.z, 2))
+            << "5^" << e;
+    }
+}
+
+TEST(Bignum, PowersOfFiveAreExactOverTheWholeRange) {
+    Integer expected;
+    // 5^13, 5^14, 5^26, 5^27, 5^2475 and 5^4950 among them.
+    for (int e = 0; e <= kMaxZeroDigits; ++e) {
+        Scaled power;
+        power_of_five(e, power);
+        mpz_ui_pow_ui(expected.z, 5, static_cast<unsigned long>(e));
+        ASSERT_TRUE(equals(power, expected.z)) << "5^" << e;
+    }
+}
+
+// Both digit widths of square, on every target that has them.
+struct SquareWidth {
+    const char* name;
+    void (*square)(const Scaled&, Scaled&) noexcept;
+};
+constexpr SquareWidth kSquareWidths[] = {
+#ifdef __SIZEOF_INT128__
+    {"64-bit digits", &square_in_64_bit_digits<kMaxScaledLimbs>},
+#endif
+    {"32-bit limbs", &square_in_32_bit_limbs<kMaxScaledLimbs>},
+};
+constexpr int kMaxSquaredLimbs = kMaxScaledLimbs / 2;  // the square takes twice the limbs
+
+TEST(Bignum, SquaresAreExactInBothDigitWidths) {
+    std::vector<std::pair<std::string, Scaled>> cases;
+    Integer value;
+    for (const int e : {1, 12, 13, 14, 26, 27, 28, 1237, 2470, 2475, 2488}) {
+        mpz_ui_pow_ui(value.z, 5, static_cast<unsigned long>(e));
+        cases.emplace_back("5^" + std::to_string(e), limbs_of(value.z));
+    }
+    for (int n = 1; n <= kMaxSquaredLimbs; ++n) {
+        const unsigned long bits = kLimbBits * static_cast<unsigned long>(n);
+        const std::string limbs = std::to_string(n) + " limbs";
+        mpz_set_ui(value.z, 0);
+        mpz_setbit(value.z, bits);
+        mpz_sub_ui(value.z, value.z, 1);
+        cases.emplace_back(limbs + " of ones, the fullest columns", limbs_of(value.z));
+        mpz_set_ui(value.z, 0);
+        mpz_setbit(value.z, bits - 1);
+        cases.emplace_back(limbs + ", the top bit alone", limbs_of(value.z));
+        mpz_set_ui(value.z, 0);
+        mpz_setbit(value.z, bits - kLimbBits);
+        cases.emplace_back(limbs + ", the top limb 1", limbs_of(value.z));
+        if (n >= 2) {
+            mpz_mul_2exp(value.z, Integer(kAllOnes).z, bits - 64);
+            cases.emplace_back(limbs + ", 2^64 - 1 shifted to the top", limbs_of(value.z));
+        }
+    }
+    std::mt19937_64 rng(363);
+    for (int i = 0; i < 1000; ++i) {  // random limbs, some of them 0 or all ones
+        Scaled x;
+        x.size = 1 + static_cast<int>(rng() % kMaxSquaredLimbs);
+        for (int j = 0; j < x.size; ++j) {
+            const uint64_t r = rng();
+            x.limb[j] = r % 4 == 0 ? 0 : r % 4 == 1 ? UINT32_MAX : static_cast<Limb>(r >> 32);
+        }
+        if (x.limb[x.size - 1] == 0) x.limb[x.size - 1] = 1;
+        cases.emplace_back("random, " + std::to_string(x.size) + " limbs", x);
+    }
+
+    Integer expected;
+    for (const auto& [name, x] : cases) {
+        ASSERT_LE(x.size, kMaxSquaredLimbs) << name;
+        set_integer(value.z, x);
+        mpz_mul(expected.z, value.z, value.z);
+        for (const SquareWidth& width : kSquareWidths) {
+            Scaled out;
+            width.square(x, out);
+            ASSERT_TRUE(equals(out, expected.z)) << name << " in " << width.name;
+        }
+    }
+}
+
+// What lies beyond the digits so far: their exact remainder, in units of 2^-bits, against half.
+Tail exact_tail(const mpz_t remainder, int bits) {
+    if (mpz_sgn(remainder) == 0) return Tail::kZero;
+    Integer half;
+    mpz_setbit(half.z, static_cast<unsigned long>(bits - 1));
+    const int order = mpz_cmp(remainder, half.z);
+    return order < 0 ? Tail::kBelowHalf : order == 0 ? Tail::kHalf : Tail::kAboveHalf;
+}
+
+// The width (1 to 9 digits) of each step of a fraction's digits.
+using Widths = std::function<int(int step)>;
+
+// The digits of numerator / 2^bits from place zero_digits + 1 on, in steps of `widths`, past
+// the last nonzero digit: at each step the digits, the zero test and the tail against the
+// exact value.
+void expect_fraction_digits(uint64_t numerator, int bits, int zero_digits, const Widths& widths,
+                            const std::string& name) {
+    SCOPED_TRACE(name + ", " + std::to_string(zero_digits) + " zeros skipped");
+    // numerator / 2^bits has exactly `bits` places: numerator * 5^bits, padded to that.
+    Integer scaled, remainder;
+    mpz_ui_pow_ui(scaled.z, 5, static_cast<unsigned long>(bits));
+    mpz_mul(scaled.z, scaled.z, Integer(numerator).z);
+    const std::string text = decimal(scaled.z);
+    const std::string places = std::string(static_cast<size_t>(bits) - text.size(), '0') + text;
+    ASSERT_GE(places.find_first_not_of('0'), static_cast<size_t>(zero_digits));  // npos for 0
+    mpz_ui_pow_ui(remainder.z, 10, static_cast<unsigned long>(zero_digits));
+    mpz_mul(remainder.z, remainder.z, Integer(numerator).z);
+    mpz_tdiv_r_2exp(remainder.z, remainder.z, static_cast<unsigned long>(bits));
+
+    BinaryFraction f(numerator, bits, zero_digits);
+    EXPECT_EQ(f.tail(), exact_tail(remainder.z, bits)) << "before any digit";
+    size_t place = static_cast<size_t>(zero_digits);  // digits taken so far
+    for (int step = 0; place < places.size() + 10; ++step) {
+        const int width = widths(step);
+        const Limb digits = f.next_digits(static_cast<Limb>(power_of(10, width)));
+        const size_t count = static_cast<size_t>(width);
+        std::string expected = place < places.size() ? places.substr(place, count) : "";
+        expected.resize(count, '0');
+        ASSERT_EQ(digits, std::stoul(expected)) << "at place " << place + 1 << ", " << width;
+        place += count;
+        mpz_mul_ui(remainder.z, remainder.z, static_cast<unsigned long>(power_of(10, width)));
+        mpz_tdiv_r_2exp(remainder.z, remainder.z, static_cast<unsigned long>(bits));
+        ASSERT_EQ(f.is_zero(), mpz_sgn(remainder.z) == 0) << "after place " << place;
+        ASSERT_EQ(f.tail(), exact_tail(remainder.z, bits)) << "after place " << place;
+    }
+}
+
+// The zeros that the digits of numerator / 2^bits begin with (none for zero).
+int leading_zeros(uint64_t numerator, int bits) {
+    if (numerator == 0) return 0;
+    Integer power_of_ten(1);
+    int zeros = 0;  // numerator * 10^(zeros + 1) < 2^bits: one more zero
+    for (;; ++zeros) {
+        mpz_mul_ui(power_of_ten.z, power_of_ten.z, 10);
+        Integer product;
+        mpz_mul(product.z, power_of_ten.z, Integer(numerator).z);
+        if (mpz_sizeinbase(product.z, 2) > static_cast<size_t>(bits)) return zeros;
+    }
+}
+
+// A fraction with exactly `zeros` leading zeros whose numerator's halves, times 5^zeros, carry
+// into a limb above both: 5^zeros * high lies just below a limb boundary 2^(32 h), and the low
+// half, all ones, takes the sum over it.
+std::pair<uint64_t, int> carry_into_new_limb(int zeros) {
+    Integer power, boundary, high, product;
+    mpz_ui_pow_ui(power.z, 5, static_cast<unsigned long>(zeros));
+    const size_t boundary_limbs = mpz_sizeinbase(power.z, 2) / kLimbBits + 1;  // 2^(32 h) > 5^z
+    mpz_setbit(boundary.z, boundary_limbs * kLimbBits);
+    mpz_cdiv_q(high.z, boundary.z, power.z);
+    mpz_sub_ui(high.z, high.z, 1);  // 5^z * high < 2^(32 h) <= 5^z * (high + 1)
+    const uint64_t numerator = uint64_t{mpz_get_ui(high.z)} << 32 | UINT32_MAX;  // high < 2^32
+    mpz_mul(product.z, power.z, high.z);
+    const size_t high_limbs = (mpz_sizeinbase(product.z, 2) + kLimbBits - 1) / kLimbBits;
+    mpz_mul(product.z, power.z, Integer(numerator).z);
+    EXPECT_GT(mpz_sizeinbase(product.z, 2), (high_limbs + 1) * kLimbBits) << "5^" << zeros;
+    mpz_mul_2exp(product.z, product.z, static_cast<unsigned long>(zeros));  // numerator * 10^z
+    return {numerator, static_cast<int>(mpz_sizeinbase(product.z, 2))};
+}
+
+TEST(Bignum, FractionDigitsAndTailsAreExact) {
+    struct Case {
+        uint64_t numerator;
+        int bits;
+        std::string name;
+    };
+    std::vector<Case> cases = {
+        {1, 1, "1/2, a tie at once"},
+        {1, 3, "0.125"},
+        {3, 2, "0.75"},
+        {kAllOnes, 64, "2^64 - 1 at the top: nines"},
+        {1, 64, "2^-64: zero chunks"},
+        {kAllOnes >> 1, 63, "2^63 - 1 at the top"},
+        {1, kMaxFractionBits, "the smallest denormal"},
+        {uint64_t{1} << 63, kMaxFractionBits, "the smallest normal"},
+        {kAllOnes, kMaxFractionBits, "the largest pseudo-denormal significand"},
+        {0x2517, kMaxFractionBits, "a short denormal"},
+        {0, 40, "zero"},
+    };
+    for (int shift = 0; shift <= kLimbBits + 1; ++shift) {  // every bit position of the top limb
+        cases.push_back({kAllOnes, 64 + shift, "2^64 - 1 over 2^" + std::to_string(64 + shift)});
+        cases.push_back({kAllOnes, kMaxFractionBits - shift, "2^64 - 1 deep down"});
+        cases.push_back({1, kLimbBits * 2 + shift - 1, "a single bit"});
+    }
+    for (const int zeros : {1, 13, 14, 27, 28, 100, 1000, 2475, 4000, 4930}) {
+        const auto [numerator, bits] = carry_into_new_limb(zeros);
+        cases.push_back({numerator, bits, "a carry into a new limb, 5^" + std::to_string(zeros)});
+    }
+    std::mt19937_64 rng(4950);
+    for (int i = 0; i < 60; ++i) {
+        const int bits = 1 + static_cast<int>(rng() % (i % 3 == 0 ? kMaxFractionBits : 200));
+        const uint64_t numerator = bits < 64 ? rng() >> (64 - bits) : rng() >> (rng() % 64);
+        cases.push_back({numerator, bits, "random"});
+    }
+
+    const Widths nines = [](int) { return 9; };
+    const Widths cycling = [](int step) { return 1 + step % 9; };
+    for (const Case& c : cases) {
+        const std::string name =
+            c.name + " (" + std::to_string(c.numerator) + " / 2^" + std::to_string(c.bits) + ")";
+        const int zeros = std::min(leading_zeros(c.numerator, c.bits), kMaxZeroDigits);
+        for (const int skipped : {0, zeros - 2, zeros - 1, zeros}) {  // estimates may fall short
+            if (skipped < 0) continue;
+            // Nines up to about 20 places before the last digit, then one at a time past it.
+            const int nine_steps = std::max(c.bits - skipped - 20, 0) / 9;
+            const Widths ending = [nine_steps](int step) { return step < nine_steps ? 9 : 1; };
+            for (const Widths* widths : {&nines, &cycling, &ending})
+                expect_fraction_digits(c.numerator, c.bits, skipped, *widths, name);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// significand * 2^exponent in base 10^9, least significant first.
+std::vector<Limb> exact_chunks(uint64_t significand, int exponent) {
+    Integer value(significand);
+    mpz_mul_2exp(value.z, value.z, static_cast<unsigned long>(exponent));
+    std::vector<Limb> chunks;
+    do chunks.push_back(static_cast<Limb>(mpz_fdiv_q_ui(value.z, value.z, kChunkBase)));
+    while (mpz_sgn(value.z) != 0);
+    return chunks;
+}
+
+TEST(Bignum, IntegerChunksAreExact) {
+    struct Case {
+        uint64_t significand;
+        int exponent;
+        std::string name;
+    };
+    std::vector<Case> cases = {
+        {0, 0, "zero"},
+        {0, kMaxIntegerBits, "zero, shifted to the end"},
+        {1, 0, "one"},
+        {1, 64, "2^64"},
+        {kAllOnes, 0, "2^64 - 1"},
+        {999999999, 0, "a chunk of nines"},
+        {power_of(10, 18) - 1, 0, "two chunks of nines"},
+        {power_of(5, 9), 9, "10^9: a zero chunk"},
+        {power_of(5, 18), 18, "10^18"},
+        {power_of(5, 27), 27, "10^27"},
+        {1, kMaxIntegerBits - 1, "2^16383"},
+        {kAllOnes, kMaxIntegerBits - 64, "LDBL_MAX"},
+    };
+    for (int shift = 0; shift <= kLimbBits + 1; ++shift) {  // every shift at either end
+        cases.push_back({kAllOnes, shift, "2^64 - 1 shifted"});
+        cases.push_back({kAllOnes, kMaxIntegerBits - 64 - shift, "2^64 - 1 near the top"});
+    }
+    // Just below and above 10^k: runs of 999999999 or of 0 between the low and the top chunks.
+    for (const int k : {27, 100, 1000, 2000, 4000, kMaxIntegerDigits - 1}) {
+        Integer power, quotient;
+        mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(k));
+        const int exponent = static_cast<int>(mpz_sizeinbase(power.z, 2)) - 64;
+        mpz_fdiv_q_2exp(quotient.z, power.z, static_cast<unsigned long>(exponent));
+        uint64_t below = 0;
+        mpz_export(&below, nullptr, -1, sizeof below, 0, 0, quotient.z);
+        cases.push_back({below, exponent, "just below 10^" + std::to_string(k)});
+        if (below != kAllOnes)
+            cases.push_back({below + 1, exponent, "just above 10^" + std::to_string(k)});
+    }
+    std::mt19937_64 rng(549);
+    for (int i = 0; i < 300; ++i)
+        cases.push_back({rng(), static_cast<int>(rng() % (kMaxIntegerBits - 64 + 1)), "random"});
+
+    for (const Case& c : cases) {
+        const std::vector<Limb> expected = exact_chunks(c.significand, c.exponent);
+        std::array<Limb, kMaxIntegerChunks + 1> chunks;
+        chunks.fill(kChunkBase);  // no chunk holds this: the one past the end stays so
+        const int count = BigInteger(c.significand, c.exponent).to_chunks(chunks.data());
+        const std::string name = c.name + " (" + std::to_string(c.significand) + " * 2^" +
+                                 std::to_string(c.exponent) + ")";
+        ASSERT_EQ(chunks[kMaxIntegerChunks], kChunkBase) << name;
+        ASSERT_EQ(std::vector<Limb>(chunks.begin(), chunks.begin() + count), expected) << name;
+    }
+}
+
+// Each size is reached by the value it is made for.
+TEST(Bignum, SizesAreReachedByTheFormatsExtremes) {
+    std::array<Limb, kMaxIntegerChunks> chunks;
+    BigInteger largest(kAllOnes, kMaxIntegerBits - 64);  // LDBL_MAX
+    EXPECT_EQ(largest.to_chunks(chunks.data()), kMaxIntegerChunks);
+    EXPECT_EQ(leading_zeros(1, kMaxFractionBits), kMaxZeroDigits);
+    Integer widest;  // 5^4950 * (2^64 - 1), the most BinaryFraction scales
+    mpz_ui_pow_ui(widest.z, 5, kMaxZeroDigits);
+    mpz_mul(widest.z, widest.z, Integer(kAllOnes).z);
+    EXPECT_EQ(mpz_sizeinbase(widest.z, 2), static_cast<size_t>(kMaxScaledBits));
+    EXPECT_EQ(limbs_of(widest.z).size, kMaxScaledLimbs - 1);  // and the one to spare
+}
+
+#if defined(QEFGCVT_ASSERTIONS) && QEFGCVT_ASSERTIONS
+// A checked build stops at the broken precondition itself: __builtin_trap(), SIGILL on x86.
+#define EXPECT_TRAPS(statement) EXPECT_EXIT(statement, ::testing::KilledBySignal(SIGILL), "")
+
+TEST(BignumDeathTest, BrokenPreconditionsTrap) {
+    EXPECT_TRAPS({ BigInteger x(1, -1); });
+    EXPECT_TRAPS({ BigInteger x(1, kMaxIntegerBits); });                    // 2^16384
+    EXPECT_TRAPS({ BinaryFraction f(4, 2); });                              // 4 / 4 = 1
+    EXPECT_TRAPS({ BinaryFraction f(1, 0); });                              // no places
+    EXPECT_TRAPS({ BinaryFraction f(1, kMaxFractionBits + 1); });           // too deep
+    EXPECT_TRAPS({ BinaryFraction f(1, 10, 4); });                          // 0.000977: 3 zeros
+    EXPECT_TRAPS({ BinaryFraction f(1, kMaxFractionBits, kMaxZeroDigits + 1); });
+    Scaled x;
+    for (Limb& limb : x.limb) limb = UINT32_MAX;
+    x.size = kMaxSquaredLimbs + 1;
+    for (const SquareWidth& width : kSquareWidths) {
+        Scaled out;
+        EXPECT_TRAPS(width.square(x, out)) << width.name;  // no room for the square
+        out.size = 1;
+        EXPECT_TRAPS(width.square(out, out)) << width.name;  // in place
+    }
+    x.size = kMaxScaledLimbs;
+    EXPECT_TRAPS(multiply(x, 2));  // a carry out of the last limb
+    EXPECT_TRAPS(power_of_five(-1, x));
+}
+#endif
+
+}  // namespace
