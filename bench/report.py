@@ -11,6 +11,7 @@ FORM.CLASS_x2) and TARGET/by_exponent.json (the sweep by decimal exponent); and 
 import argparse
 import json
 import platform
+import textwrap
 from pathlib import Path
 
 import matplotlib
@@ -117,6 +118,12 @@ def ns(t):
 
 def count(n):
     return f"{n:,.0f}"
+
+
+def paragraph(text):
+    """The text as one paragraph, in lines of at most 96 characters."""
+    return textwrap.fill(" ".join(text.split()), 96, break_long_words=False,
+                         break_on_hyphens=False)
 
 
 def markdown(head, rows):
@@ -321,6 +328,14 @@ def main():
     prefix_note = prefix_classes(runs)
     doubling_note = doubling_summary(runs["x86_64"]["times"], runs["x86_64"]["doubled"])
 
+    pools = paragraph(f"""Each class draws from a pool of {inputs:,} distinct random inputs made
+from a fixed seed (`bench/inputs.h`): a value m x 10^e with m uniform in [1, 10), e uniform
+over the class's decimal exponents and a random sign, and a digit count uniform over the
+class's. Every peer of a class makes the same number of calls a run ("calls a run"), from the
+first input of the pool on, so every peer converts the same values with the same digit counts
+in the same order. A run of {inputs:,} calls or more meets every input of the pool;
+{prefix_note} {doubling_note}""")
+
     args.doc.mkdir(parents=True, exist_ok=True)
     plot({t: runs[t]["sweep"] for t in TARGETS}, formatter, args.doc / "benchmarks.png")
 
@@ -333,8 +348,8 @@ this file.
 
 ## Machine
 
-- {cpu_model()}, {first['num_cpus']} cores at {first['mhz_per_cpu']} MHz; {caches}; other
-  work may have shared the machine
+- {cpu_model()}, {first['num_cpus']} cores at {first['mhz_per_cpu']} MHz, shared with other work
+- {caches}
 - two builds of the same sources: x86_64, and i686 with `-m32`
   (`cmake/toolchains/i686-linux-gnu.cmake`); the public functions use the **{formatter}**
   formatter (CMake option `QEFGCVT_FORMATTER`)
@@ -346,13 +361,7 @@ Google Benchmark, one conversion per iteration, CPU time per call in ns: the fas
 so that a busy spell of the machine does not fall on one peer alone, and the fastest is taken
 since such noise only ever adds time. Every ratio compares two peers of the same run.
 
-Each class draws from a pool of {inputs:,} distinct random inputs made from a fixed seed
-(`bench/inputs.h`): a value m x 10^e with m uniform in [1, 10), e uniform over the class's
-decimal exponents and a random sign, and a digit count uniform over the class's. Every peer of
-a class makes the same number of calls a run ("calls a run"), from the first input of the pool
-on, so every peer converts the same values with the same digit counts in the same order. A run
-of {inputs:,} calls or more meets every input of the pool; {prefix_note}
-{doubling_note}
+{pools}
 
 Locale "C", rounding to nearest. One 8 KiB buffer serves every call of a run; the rows
 "documented buffer" convert the same inputs as "typical", each call given exactly the bytes
@@ -378,7 +387,7 @@ The classes: typical magnitudes 1e-20..1e20, large ones 1e300..1e4900 and small 
 The speed-up is the platform path's time over the public function's; the targets ask for 10x
 (`qfcvt_r`) and 6x (`qecvt_r`) on typical inputs and at least 1x on every other class.
 
-{branch_note(perf, counted)}
+{paragraph(branch_note(perf, counted))}
 
 {sections}
 ## Twice as many inputs

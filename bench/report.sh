@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) for x86_64 and for i686 in fresh build-bench-report*
 # directories, runs them with JSON output and writes doc/benchmarks.md and doc/benchmarks.png
-# from it (10 to 15 minutes). Installs what a fresh Debian 12 machine lacks (uses sudo when not
+# from it (about 12 minutes). Installs what a fresh Debian 12 machine lacks (uses sudo when not
 # root).
 #   bench/report.sh                               the library as it builds by default
 #   bench/report.sh -DQEFGCVT_FORMATTER=platform  with extra CMake arguments
-#   BENCH_REPETITIONS=9 bench/report.sh           repetitions of each class benchmark (7)
+#   BENCH_REPETITIONS=9 bench/report.sh           repetitions of each class benchmark (9)
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 require_toolchain
 require_benchmark_libraries
 require_packages python3-matplotlib linux-perf
 
-repetitions=${BENCH_REPETITIONS:-7}
+repetitions=${BENCH_REPETITIONS:-9}
 results=$ROOT/build-bench-report/results
 rm -rf "$ROOT"/build-bench-report "$ROOT"/build-bench-report-i686  # fresh caches
 
