@@ -50,6 +50,9 @@ inline int decimal_length(uint64_t n) noexcept {
 // The digit words below hold their first digit in the lowest byte, which memcpy stores first.
 static_assert(std::endian::native == std::endian::little);
 
+// Whether the target multiplies 64-bit words natively (x86_64, not i686).
+inline constexpr bool kWordsOf64Bits = sizeof(void*) >= sizeof(uint64_t);
+
 // floor(n / divisor) for every 64-bit n as the high word of n * multiplier, shifted: no division,
 // and none emulated on i686.
 struct ReciprocalOf {
@@ -105,7 +108,7 @@ inline constexpr uint32_t four_digits_word(uint32_t n) noexcept {
 // The 8 digits of n < 10^8 as a word of eight ASCII bytes: where words have 64 bits, four-digit
 // lanes of 32 bits split into two-digit lanes of 16; elsewhere two words of four.
 inline constexpr uint64_t eight_digits_word(uint32_t n) noexcept {
-    if constexpr (sizeof(void*) >= sizeof(uint64_t)) {
+    if constexpr (kWordsOf64Bits) {
         const uint64_t quads = (n / 10000) | (uint64_t{n % 10000} << 32);
         const uint64_t hundreds = ((quads * kHundredthTimes2To20) >> 20) & 0x0000007F0000007F;
         return digit_bytes<uint64_t>(hundreds | ((quads - hundreds * 100) << 16));

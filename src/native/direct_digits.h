@@ -71,6 +71,20 @@ inline int direct_digits(uint64_t significand, int exponent, int places, Directi
     // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
     const bool from_integer = d.integer != 0 || places == 0 || significand == 0;
     const int shown = decimal_length(d.fraction) - (d.fraction == 0);
+    if constexpr (!kWordsOf64Bits) {
+        // Without 64-bit products the fixed-work digits cost more than the branches they save:
+        // the digits that are shown, as many as there are.
+        *decpt = from_integer ? integer_digits : shown - places;
+        if (from_integer) {
+            write_digits(d.integer, integer_digits, buf);
+            write_digits(d.fraction, places, buf + integer_digits);
+            buf[without_radix] = '\0';
+        } else {
+            write_digits(d.fraction, shown, buf);
+            buf[shown] = '\0';
+        }
+        return 0;
+    }
     const int count = from_integer ? integer_digits + places : shown;
     *decpt = from_integer ? integer_digits : shown - places;
 
