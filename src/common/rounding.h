@@ -24,15 +24,25 @@ inline Direction direction_of(int mode, bool negative) noexcept {
     }
 }
 
-// Whether the magnitude goes up by one unit of its last digit, which is odd or even.
-inline constexpr bool rounds_up(Tail tail, Direction direction, bool last_digit_odd) noexcept {
+// Whether the magnitude goes up by one unit of its last digit, which is odd or even, from the
+// two bits that decide it: the half-unit bit of what lies beyond, and whether anything lies below
+// that bit. Bitwise, so that the data make no branch.
+inline constexpr bool rounds_up(bool half_bit, bool bits_below_half, Direction direction,
+                                bool last_digit_odd) noexcept {
     switch (direction) {
-        case Direction::kNearestEven:
-            return tail == Tail::kAboveHalf || (tail == Tail::kHalf && last_digit_odd);
-        case Direction::kAwayFromZero: return tail != Tail::kZero;
+        case Direction::kNearestEven: return half_bit & (bits_below_half | last_digit_odd);
+        case Direction::kAwayFromZero: return half_bit | bits_below_half;
         case Direction::kTowardZero: return false;
     }
     return false;
+}
+
+// The same from the tail: kBelowHalf and kAboveHalf have bits below the half, kHalf and
+// kAboveHalf the half bit.
+inline constexpr bool rounds_up(Tail tail, Direction direction, bool last_digit_odd) noexcept {
+    return rounds_up(tail == Tail::kHalf || tail == Tail::kAboveHalf,
+                     tail == Tail::kBelowHalf || tail == Tail::kAboveHalf, direction,
+                     last_digit_odd);
 }
 
 }  // namespace qefgcvt

@@ -1,4 +1,4 @@
-// Unsigned 128-bit products and the bit operations on them that the fast path needs, with the
+// Unsigned 128-bit products and the split of one at a bit that the fast path needs, with the
 // same results whether or not the compiler has unsigned __int128 (i686 has not).
 //
 // multiply(1u << 63, 10) is {high 4, low 1u << 63}: 2^63 * 10 = 4 * 2^64 + 2^63.
@@ -21,38 +21,37 @@ inline constexpr Uint128 multiply(uint64_t a, uint64_t b) noexcept {
     const Wide product = static_cast<Wide>(a) * b;
     return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
 #else
-    // Four 32 x 32 -> 64 partial products; none of the sums below can overflow 64 bits.
-    const uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32;
-    const uint64_t b_low = b & 0xFFFFFFFF, b_high = b >> 32;
-    const uint64_t low_low = a_low * b_low;
-    const uint64_t high_low = a_high * b_low;
-    const uint64_t low_high = a_low * b_high;
+    // Four 32 x 32 -> 64 partial products, each of two 32-bit operands, so that the compiler
+    // makes one widening multiply of it; none of the sums below can overflow 64 bits.
+    const auto wide = [](uint32_t x, uint32_t y) { return static_cast<uint64_t>(x) * y; };
+    const uint32_t a_low = static_cast<uint32_t>(a), a_high = static_cast<uint32_t>(a >> 32);
+    const uint32_t b_low = static_cast<uint32_t>(b), b_high = static_cast<uint32_t>(b >> 32);
+    const uint64_t low_low = wide(a_low, b_low);
+    const uint64_t high_low = wide(a_high, b_low);
+    const uint64_t low_high = wide(a_low, b_high);
     const uint64_t middle = (low_low >> 32) + (high_low & 0xFFFFFFFF) + low_high;
-    return {a_high * b_high + (high_low >> 32) + (middle >> 32),
+    return {wide(a_high, b_high) + (high_low >> 32) + (middle >> 32),
             (middle << 32) | (low_low & 0xFFFFFFFF)};
 #endif
 }
 
-// Bit i of x, for 0 <= i < 128.
-inline bool bit(Uint128 x, int i) noexcept {
-    QEFGCVT_ASSERT(0 <= i && i < 128);
-    return ((i < 64 ? x.low >> i : x.high >> (i - 64)) & 1) != 0;
-}
-
-// Whether any of the bits below bit i is set, for 0 <= i <= 128.
-inline bool any_bit_below(Uint128 x, int i) noexcept {
-    QEFGCVT_ASSERT(0 <= i && i <= 128);
-    if (i <= 64) return i != 0 && (x.low << (64 - i)) != 0;
-    return x.low != 0 || (x.high << (128 - i)) != 0;
-}
-
-// The low 64 bits of x >> shift, for 0 <= shift <= 128.
-inline uint64_t shift_right(Uint128 x, int shift) noexcept {
-    QEFGCVT_ASSERT(0 <= shift && shift <= 128);
-    if (shift == 0) return x.low;
-    if (shift < 64) return (x.high << (64 - shift)) | (x.low >> shift);
-    if (shift < 128) return x.high >> (shift - 64);
-    return 0;
+// x split at bit `bits`, 1 <= bits <= 127, without a branch on bits: the low word of x >> bits,
+// and the bits below bit `bits` as a word pair (top, bottom) = x * 2^(128 - bits) mod 2^128,
+// whose top bit is bit bits - 1 of x.
+struct SplitAtBit {
+    uint64_t quotient;
+    uint64_t top;
+    uint64_t bottom;
+};
+inline SplitAtBit split_at_bit(Uint128 x, int bits) noexcept {
+    QEFGCVT_ASSERT(1 <= bits && bits <= 127);
+    const bool in_low = bits < 64;
+    const int s = bits & 63;  // the shift within a word
+    // w << (64 - s), 0 at s = 0, in two shifts that stay below 64.
+    const auto up = [s](uint64_t w) { return w << (63 - s) << 1; };
+    const uint64_t across = up(x.high) | (x.low >> s);
+    const uint64_t low_out = up(x.low);
+    return {in_low ? across : x.high >> s, in_low ? low_out : across, in_low ? 0 : low_out};
 }
 
 }  // namespace qefgcvt

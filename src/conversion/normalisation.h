@@ -73,9 +73,46 @@ struct Scaling {
     int exponent;
     bool out_of_reach;
 };
+// The exact powers' reach at full precision, where scaling_of takes straight-line code: above
+// one, binary exponents up to 89 have j = floor(89 * log10(2)) = 26 and k <= j + 1 = 27; below
+// one, n = -binary - 1 up to 86 has j = 25 and k <= j + 2 = 27.
+inline constexpr int kExactReachAbove = 89;
+inline constexpr int kExactReachBelow = 86;
+static_assert(floor_log10_pow2(kExactReachAbove) + 1 == kMaxExactPowerOfTen &&
+              floor_log10_pow2(kExactReachAbove + 1) + 1 > kMaxExactPowerOfTen &&
+              floor_log10_pow2(kExactReachBelow) + 2 == kMaxExactPowerOfTen &&
+              floor_log10_pow2(kExactReachBelow + 1) + 2 > kMaxExactPowerOfTen);
+
+// What the loops of scaling_of find where every power they meet is exact (64-bit precision,
+// binary exponents in the reach above): one comparison or three products with no branch on the
+// data, the quotient from a reciprocal.
+template <class R>
+Scaling exact_scaling_of(Normalised m, int binary, R round) noexcept {
+    if (binary >= 0) {
+        // 10^j <= 2^binary <= m < 2^(binary + 1) < 10^(j + 2): k is j or j + 1.
+        const int j = floor_log10_pow2(binary);
+        const int k = j + !less(m, kExactScales[j + 1].value);
+        const ExactPowerOfTen& e = kExactScales[k];
+        const Dividend n = dividend_of(m, e.value);
+        const QuotientRemainder q =
+            divide_by_reciprocal(n.high, n.low, e.value.significand, e.reciprocal);
+        return {quotient_of(q, e.value.significand, n.exponent), k, false};
+    }
+    // With n = -binary - 1 and j = floor(n * log10(2)): m * 10^(j + 2) > 2^-(n + 1) * 10 * 2^(n + 1)
+    // >= 5, so the least k >= max(j, 1) with m * P_k rounding to 1 or more is one of three.
+    const int j = floor_log10_pow2(-binary - 1);
+    const int first = j < 1 ? 1 : j;
+    const auto reaches_one = [&](int k) { return at_least_one(round(times(m, kExactScales[k].value))); };
+    const bool at_first = reaches_one(first), at_second = reaches_one(first + 1);
+    const int k = first + !at_first + (!at_first & !at_second);
+    return {times(m, kExactScales[k].value), -k, false};
+}
+
 template <class R>
 Scaling scaling_of(Normalised m, const PowerChain& chain, R round) noexcept {
     const int binary = m.exponent + 63;  // floor(log2(m))
+    if (R::kPrecisionBits == 64 && -kExactReachBelow - 1 <= binary && binary <= kExactReachAbove)
+        return exact_scaling_of(m, binary, round);
     if (binary >= 0) {
         // 10^j <= 2^binary <= m for j = floor(binary * log10(2)), and P_(j - 1) < 10^j
         // within 0.06 %: the loop's k lies at or above max(j - 1, 1), most often at j or j + 1.

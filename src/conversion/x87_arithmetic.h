@@ -151,12 +151,10 @@ inline constexpr QuotientRemainder divide_by_reciprocal(uint64_t high, uint64_t 
     Uint128 estimate = multiply(reciprocal, high);
     estimate.low += low;
     estimate.high += high + 1 + (estimate.low < low);
-    uint64_t quotient = estimate.high;
-    uint64_t remainder = low - quotient * d;
-    if (remainder > estimate.low) {
-        --quotient;
-        remainder += d;
-    }
+    // The first correction, as often as not, by a mask rather than a branch.
+    const uint64_t over = estimate.low < low - estimate.high * d ? ~uint64_t{0} : 0;
+    uint64_t quotient = estimate.high + over;
+    uint64_t remainder = low - estimate.high * d + (d & over);
     if (remainder >= d) {  // rarely
         ++quotient;
         remainder -= d;
@@ -181,7 +179,8 @@ inline constexpr Dividend dividend_of(Normalised m, Normalised p) noexcept {
 inline constexpr Unrounded quotient_of(QuotientRemainder q, uint64_t d, int exponent) noexcept {
     constexpr uint64_t kHalf = uint64_t{1} << 63;
     const uint64_t r = q.remainder, rest = d - r;
-    const uint64_t beyond = r == 0 ? 0 : r < rest ? 1 : r == rest ? kHalf : kHalf + 1;
+    // 0, 1, kHalf or kHalf + 1 as r is 0, below, at or above half of d, without branches.
+    const uint64_t beyond = (r >= rest ? kHalf : 0) | uint64_t{r != 0 && r != rest};
     return {q.quotient, exponent, beyond};
 }
 

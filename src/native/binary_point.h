@@ -17,10 +17,12 @@ struct IntegerAndFraction {
     int bits;
 };
 
+// Without a branch on bits: at 64 or more the integer part is 0 and every bit is fraction.
 inline IntegerAndFraction split_at_point(uint64_t significand, int bits) noexcept {
     QEFGCVT_ASSERT(bits >= 1);
-    if (bits >= 64) return {0, significand, bits};
-    return {significand >> bits, significand & ((uint64_t{1} << bits) - 1), bits};
+    const uint64_t in_word = bits < 64 ? ~uint64_t{0} : 0;
+    const uint64_t integer = (significand >> (bits & 63)) & in_word;
+    return {integer, significand - (integer << (bits & 63)), bits};
 }
 
 }  // namespace qefgcvt

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "common/assert.h"
 #include "common/locale_radix.h"
@@ -19,6 +20,40 @@
 #include "native/fast_fixed.h"
 
 namespace qefgcvt {
+
+// The digits in a scratch text, ending at `end`: where integer * 10^places + fraction is below
+// 10^19, that one number's 20 digits at [0, 20) (end 20); else the integer part's 20 at [0, 20)
+// and the fraction's `places` at [20, 20 + places) (end 20 + places). The result is the run
+// [end - count, end): from the integer's first digit, or past the fraction's leading zeros where
+// the integer part is 0.
+inline constexpr int kPointInScratch = 20;   // the most digits of a 64-bit integer part
+inline constexpr int kMostDigits = kPointInScratch + kMaxPowerOfTen64;  // 39
+// A buffer with room for kCopyBytes takes them in one fixed copy, digits or not past the run's
+// end (its terminator is written after); the scratch holds that much from any first.
+inline constexpr int kCopyBytes = 40;  // kMostDigits and the terminator
+inline constexpr int kScratchBytes = kMostDigits + kCopyBytes;
+
+// n <= kMostDigits bytes from `from` to `to`, in overlapping words, for buffers too small for
+// the fixed copy.
+inline void copy_digits(char* to, const char* from, int n) noexcept {
+    QEFGCVT_ASSERT(0 <= n && n <= kMostDigits);
+    const auto copy = [&](int at, size_t bytes) { std::memcpy(to + at, from + at, bytes); };
+    if (n >= 16) {
+        copy(0, 16);
+        if (n > 32) copy(16, 16);
+        copy(n - 16, 16);
+    } else if (n >= 8) {
+        copy(0, 8);
+        copy(n - 8, 8);
+    } else if (n >= 4) {
+        copy(0, 4);
+        copy(n - 4, 4);
+    } else if (n > 0) {
+        copy(0, 1);
+        copy(n / 2, 1);
+        copy(n - 1, 1);
+    }
+}
 
 // For the magnitude significand * 2^exponent and places >= 0.
 inline int direct_digits(uint64_t significand, int exponent, int places, Direction direction,
@@ -35,18 +70,46 @@ inline int direct_digits(uint64_t significand, int exponent, int places, Directi
         without_radix + (places > 0 ? locale_radix().length : 0) >= len)
         return -1;
 
-    if (d.integer != 0 || places == 0 || significand == 0) {
-        *decpt = integer_digits;
-        write_digits(d.integer, integer_digits, buf);
-        write_digits(d.fraction, places, buf + integer_digits);
-        buf[without_radix] = '\0';
+    // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
+    const bool from_integer = d.integer != 0 || places == 0 || significand == 0;
+    const int shown = decimal_length(d.fraction) - (d.fraction == 0);
+    if constexpr (!kWordsOf64Bits) {
+        // Without 64-bit products the fixed-work digits cost more than the branches they save:
+        // the digits that are shown, as many as there are.
+        *decpt = from_integer ? integer_digits : shown - places;
+        if (from_integer) {
+            write_digits(d.integer, integer_digits, buf);
+            write_digits(d.fraction, places, buf + integer_digits);
+            buf[without_radix] = '\0';
+        } else {
+            write_digits(d.fraction, shown, buf);
+            buf[shown] = '\0';
+        }
         return 0;
     }
-    // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
-    const int shown = d.fraction != 0 ? decimal_length(d.fraction) : 0;
-    *decpt = shown - places;
-    write_digits(d.fraction, shown, buf);
-    buf[shown] = '\0';
+    const int count = from_integer ? integer_digits + places : shown;
+    *decpt = from_integer ? integer_digits : shown - places;
+
+    char scratch[kScratchBytes];
+    int end = kPointInScratch;  // of the digits in the scratch text
+    if (d.integer < kPowersOfTen[kMaxPowerOfTen64 - places]) {
+        // Below 10^19 together (always so in [1, 10), as exponent notation asks): one number.
+        write_twenty_digits(d.integer * kPowersOfTen[places] + d.fraction, scratch);
+    } else {
+        // The fraction's digits as the last 19 of fraction * 10^(19 - places) < 10^19, whose
+        // first of 20 (a zero) the integer part's last overwrites.
+        write_twenty_digits(d.fraction * kPowersOfTen[kMaxPowerOfTen64 - places],
+                            scratch + kPointInScratch - 1);
+        write_twenty_digits(d.integer, scratch);
+        end += places;
+    }
+    std::memset(scratch + end, '0', static_cast<size_t>(kScratchBytes - end));
+    const int first = end - count;
+    if (len >= kCopyBytes)
+        std::memcpy(buf, scratch + first, kCopyBytes);
+    else
+        copy_digits(buf, scratch + first, count);
+    buf[count] = '\0';
     return 0;
 }
 

@@ -23,16 +23,8 @@ struct FixedDecimal {
     uint64_t fraction;  // the `precision` digits after the point
 };
 
-// How x mod 2^bits compares with 2^(bits - 1), for bits >= 1.
-inline Tail tail_below_bit(Uint128 x, int bits) noexcept {
-    QEFGCVT_ASSERT(bits >= 1);
-    if (bits > 128) return x.high != 0 || x.low != 0 ? Tail::kBelowHalf : Tail::kZero;
-    const bool half = bit(x, bits - 1);
-    const bool rest = any_bit_below(x, bits - 1);
-    if (half) return rest ? Tail::kAboveHalf : Tail::kHalf;
-    return rest ? Tail::kBelowHalf : Tail::kZero;
-}
-
+// Branch-light: the data decide no branch except for a magnitude below 2^-64 (128 or more
+// fraction bits), where the fraction's digits are all zeros.
 inline bool fast_fixed(uint64_t significand, int exponent, int precision, Direction direction,
                        FixedDecimal* out) noexcept {
     if (precision > kMaxPowerOfTen64) return false;
@@ -42,18 +34,27 @@ inline bool fast_fixed(uint64_t significand, int exponent, int precision, Direct
         return true;
     }
     QEFGCVT_ASSERT(precision >= 0);
-    const IntegerAndFraction parts = split_at_point(significand, -exponent);
-    const int bits = parts.bits;
+    const int bits = -exponent;
+    const IntegerAndFraction parts = split_at_point(significand, bits);
     uint64_t integer = parts.integer;
+    // fraction / 2^bits * 10^precision: its integer part is the digits, the rest decides the rounding.
     const Uint128 scaled = multiply(parts.fraction, kPowersOfTen[precision]);
-    uint64_t fraction = shift_right(scaled, bits < 128 ? bits : 128);
-    const bool odd = ((precision > 0 ? fraction : integer) & 1) != 0;
-    if (rounds_up(tail_below_bit(scaled, bits), direction, odd) &&
-        ++fraction == kPowersOfTen[precision]) {
+    uint64_t fraction, top, bottom;  // the digits, and the bits below them as split_at_bit's
+    if (bits < 128) [[likely]] {
+        const SplitAtBit split = split_at_bit(scaled, bits);
+        fraction = split.quotient;
+        top = split.top;
+        bottom = split.bottom;
+    } else {
         fraction = 0;
-        ++integer;
+        top = bits == 128 ? scaled.high : 0;
+        bottom = bits == 128 ? scaled.low : scaled.high | scaled.low;
     }
-    *out = {integer, fraction};
+    const bool odd = ((precision > 0 ? fraction : integer) & 1) != 0;
+    fraction += rounds_up(top >> 63 != 0, ((top << 1) | bottom) != 0, direction, odd);
+    const bool carry = fraction == kPowersOfTen[precision];
+    fraction = carry ? 0 : fraction;
+    *out = {integer + carry, fraction};
     return true;
 }
 
