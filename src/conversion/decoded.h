@@ -71,30 +71,18 @@ inline Decoded decode(long double v) noexcept {
     return {Decoded::Kind::kFinite, negative, significand, exponent};
 }
 
-// The finite value of that sign and the magnitude significand * 2^exponent, exactly
-// representable, in canonical form: the integer bit set, or a denormal at kMinExponent.
-inline Decoded canonical_value(bool negative, uint64_t significand, int exponent) noexcept {
-    if (significand != 0) {
-        const int spare = __builtin_clzll(significand);  // leading zeros to shift out
-        const int room = exponent - kMinExponent;        // how far the exponent may go down
-        const int shift = spare < room ? spare : room;
-        significand <<= shift;
-        exponent -= shift;
-    } else {
-        exponent = kMinExponent;
-    }
-    return {Decoded::Kind::kFinite, negative, significand, exponent};
-}
-
 // The value back as a long double, in the canonical encoding (NaNs as the quiet NaN of their sign).
 inline long double encode(const Decoded& x) noexcept {
     uint64_t significand = x.significand;
     int field = 0;
-    if (x.kind == Decoded::Kind::kFinite) {
-        const Decoded c = canonical_value(x.negative, x.significand, x.exponent);
-        significand = c.significand;
-        field = (c.significand & kIntegerBit) != 0 ? c.exponent - kMinExponent + 1 : 0;
-    } else {
+    if (x.kind == Decoded::Kind::kFinite && significand != 0) {
+        // The integer bit set where the exponent allows, else a denormal at kMinExponent.
+        const int room = x.exponent - kMinExponent;  // how far the exponent may go down
+        const int spare = __builtin_clzll(significand);
+        const int shift = spare < room ? spare : room;
+        significand <<= shift;
+        field = (significand & kIntegerBit) != 0 ? x.exponent - shift - kMinExponent + 1 : 0;
+    } else if (x.kind != Decoded::Kind::kFinite) {
         significand = x.kind == Decoded::Kind::kInfinity ? kIntegerBit : kIntegerBit | (kIntegerBit >> 1);
         field = kMaxExponentField;
     }
