@@ -86,7 +86,7 @@ TEST(Threads, AgreeWithTheSameCallsOnOneThread) {
     std::vector<char> locale_ok(kThreads, 0);
     {
         std::latch start(kThreads);  // all threads convert at once
-        std::vector<std::jthread> threads;
+        std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
                 start.arrive_and_wait();
@@ -95,6 +95,7 @@ TEST(Threads, AgreeWithTheSameCallsOnOneThread) {
                 locale_ok[t] = ok;
             });
         }
+        for (std::thread& thread : threads) thread.join();
     }
 
     for (int t = 0; t < kThreads; ++t) {
