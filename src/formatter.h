@@ -28,13 +28,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#ifdef _WIN32
+#include <clocale>  // no nl_langinfo: the radix comes from localeconv
+#else
 #include <langinfo.h>
+#endif
 
 namespace qefgcvt {
 
 // The locale's radix character, "." where the locale gives none.
 inline const char* radix_text() noexcept {
+#ifdef _WIN32
+    const char* radix = std::localeconv()->decimal_point;
+#else
     const char* radix = nl_langinfo(RADIXCHAR);
+#endif
     return radix != nullptr && radix[0] != '\0' ? radix : ".";
 }
 

@@ -81,6 +81,7 @@ std::string formatter_text(long double value) {
 }
 
 TEST(NonFinite, PassTheFormattersTextThrough) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     const long double inf = std::numeric_limits<long double>::infinity();
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     for (long double v : {inf, -inf, nan, -nan}) {
@@ -192,6 +193,7 @@ Result exponent_oracle(long double v, int ndigit) {
 // Directed rounding saturates at LDBL_MAX instead of overflowing: the normalisation must still
 // end, at both ends of the range, and give the right digits.
 TEST(RoundingModes, NormalisationEndsAtBothEndsOfTheRange) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     const long double extremes[] = {LDBL_MAX, -LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, -LDBL_TRUE_MIN,
                                     1e-4940L, 5e-4933L, 1.234567891e4931L};
     for (const RoundingMode& m : kRoundingModes) {

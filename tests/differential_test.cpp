@@ -239,8 +239,10 @@ long long from_environment(const char* name, long long fallback) {
 // Every (locale, rounding mode) pair gets its share of the cases, each on its own thread pool
 // slot: the mode and the locale are per thread.
 TEST(Differential, NativeAndPlatformFormattersAgree) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     const long long cases = from_environment("QEFGCVT_DIFFERENTIAL_CASES", 1000000);
-    const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", 4);
+    // One thread where the locale is the whole process's.
+    const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", kLocalePerThread ? 4 : 1);
     // Whole-range magnitudes and thousands of places cost the platform up to 2 ms a text.
     const long long heavy_per_million = from_environment("QEFGCVT_DIFFERENTIAL_HEAVY", 50000);
     constexpr int kPairs = static_cast<int>(std::size(kLocales) * std::size(kRoundingModes));

@@ -73,6 +73,7 @@ using EncodingCase = std::tuple<Conversion, Encoding>;
 class Encodings : public testing::TestWithParam<EncodingCase> {};
 
 TEST_P(Encodings, MatchThePlatformFormatterPathWithinTheBuffer) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     const auto& [conversion, encoding] = GetParam();
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);

@@ -35,6 +35,7 @@ TEST(NativeFormatter, TextThatCannotFitIsMeasuredWithoutBeingBuilt) {
 // Cases that once went wrong or sit on a seam of the algorithm, against the platform's text in
 // every rounding mode.
 TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     struct Row {
         long double value;
         int precision;

@@ -102,6 +102,7 @@ void expect_plain_normalisation(std::mt19937_64& rng, int cases, const char* mod
 }
 
 TEST(Normalisation, MatchesThePlainLoopInEveryMode) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     std::mt19937_64 rng(27);
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);
@@ -143,6 +144,7 @@ private:
 
 // A caller that narrows long double arithmetic gets the normalisation that arithmetic makes.
 TEST(Normalisation, FollowsNarrowedPrecision) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     std::mt19937_64 rng(53);
     for (const unsigned field : {0u, 2u}) {
         for (const RoundingMode& m : kRoundingModes) {

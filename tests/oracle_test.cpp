@@ -24,6 +24,7 @@ std::string digits_of(const char* text, const char* end) {
 
 // qfcvt_r's digits and point must say the same number as the formatter's text of |v|.
 TEST(Oracle, FixedDigitsReadAsTheFormattersText) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     std::mt19937_64 rng(20261230);
     for (int i = 0; i < 40000; ++i) {
         const RoundingMode& m = kRoundingModes[i % 4];
@@ -64,6 +65,7 @@ bool near_boundary(long double v, int ndigit) {
 
 // qecvt_r's digits and point against "%.*Le", across the whole range including subnormals.
 TEST(Oracle, ExponentDigitsMatchExponentNotation) {
+    QTEST_NEEDS_PLATFORM_ORACLE();
     std::mt19937_64 rng(4932);
     int compared = 0;
     for (int i = 0; i < 40000; ++i) {

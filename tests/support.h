@@ -145,6 +145,16 @@ inline long double with_tie_bits(long double v, std::mt19937_64& rng) {
     return v;
 }
 
+// Tests that take the platform's snprintf for an oracle. MinGW-w64's printf family, the platform
+// formatter on Windows, rounds to nearest whatever the mode (2.5 upward at 0 places prints "2"),
+// prints NaNs without their sign and reads the encodings the x87 refuses as numbers: no oracle.
+#ifdef _WIN32
+#define QTEST_NEEDS_PLATFORM_ORACLE() \
+    GTEST_SKIP() << "the platform's printf ignores the rounding mode and the x87's encodings"
+#else
+#define QTEST_NEEDS_PLATFORM_ORACLE() static_cast<void>(0)
+#endif
+
 struct RoundingMode {
     int mode;
     const char* name;
@@ -165,8 +175,34 @@ private:
     int saved_;
 };
 
+#ifdef _WIN32
+// The locales the tests run in: a comma radix besides "C". The platform's C library on Windows
+// has no UTF-8 locale, so no two-byte radix either.
+inline constexpr const char* kLocales[] = {"C", "German_Germany.1252"};
+// Whether each thread may have a locale of its own: not on Windows, whose C library has none.
+inline constexpr bool kLocalePerThread = false;
+
+// Makes a locale current for the whole process (the only scope there is).
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) {
+        const char* current = setlocale(LC_ALL, nullptr);
+        saved_ = current != nullptr ? current : "C";
+        ok_ = setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { setlocale(LC_ALL, saved_.c_str()); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string saved_;
+    bool ok_;
+};
+#else
 // The locales the tests run in; .ci/run and the README's test command generate the last two.
 inline constexpr const char* kLocales[] = {"C", "de_DE.UTF-8", "ps_AF.UTF-8"};
+inline constexpr bool kLocalePerThread = true;
 
 // Makes a locale current for this thread only.
 class ScopedLocale {
@@ -187,5 +223,6 @@ private:
     locale_t locale_;
     locale_t saved_ = nullptr;
 };
+#endif
 
 }  // namespace qtest
