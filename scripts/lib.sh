@@ -26,6 +26,14 @@ require_packages() {
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Debian's i386 packages beside the amd64 ones (multiarch), for i686 libraries and packages.
+require_i386_architecture() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+    APT_UPDATED=0  # the package lists must be fetched again, with i386
+  fi
+}
+
 # The locales the tests run in: a comma radix and a two-byte radix (U+066B).
 require_locales() {
   require_packages locales

@@ -2,10 +2,7 @@
 # warning, and the program fails if any conversion in it fails.
 require_packages libbenchmark-dev
 # i686 needs Debian's 32-bit Google Benchmark, through multiarch.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  as_root dpkg --add-architecture i386
-  APT_UPDATED=0  # the package lists must be fetched again, with i386
-fi
+require_i386_architecture
 require_packages libbenchmark-dev:i386
 
 # smoke_benchmarks DIR [CMAKE ARGS...]: builds the benchmarks in $ROOT/DIR and runs each one
