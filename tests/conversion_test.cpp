@@ -81,10 +81,10 @@ std::string formatter_text(long double value) {
 }
 
 TEST(NonFinite, PassTheFormattersTextThrough) {
-    QTEST_NEEDS_PLATFORM_ORACLE();
     const long double inf = std::numeric_limits<long double>::infinity();
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     for (long double v : {inf, -inf, nan, -nan}) {
+        if (!platform_is_oracle_for(v)) continue;
         SCOPED_TRACE(formatter_text(v));
         const Result text = ok(formatter_text(v).c_str(), 0, 0);
         for (int ndigit : {-3, 0, 2, 5}) EXPECT_EQ(qf(v, ndigit), text) << ndigit;
@@ -193,12 +193,12 @@ Result exponent_oracle(long double v, int ndigit) {
 // Directed rounding saturates at LDBL_MAX instead of overflowing: the normalisation must still
 // end, at both ends of the range, and give the right digits.
 TEST(RoundingModes, NormalisationEndsAtBothEndsOfTheRange) {
-    QTEST_NEEDS_PLATFORM_ORACLE();
     const long double extremes[] = {LDBL_MAX, -LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, -LDBL_TRUE_MIN,
                                     1e-4940L, 5e-4933L, 1.234567891e4931L};
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);
         for (long double v : extremes) {
+            if (!platform_is_oracle_for(v)) continue;
             SCOPED_TRACE(testing::Message() << m.name << " " << formatter_text(v / 1e4900L));
             EXPECT_EQ(qe(v, 5), exponent_oracle(v, 5));
             EXPECT_EQ(qe(v, 0), ok("", exponent_oracle(v, 20).decpt, v < 0));

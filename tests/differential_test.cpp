@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -148,11 +149,14 @@ public:
         for (long long i = 0; i < cases; ++i) {
             const bool heavy = static_cast<long long>(rng_() % 1000000) < heavy_per_million_;
             const long double v = random_value(rng_, heavy);
+            if (!platform_is_oracle_for(v)) continue;
+            ++compared;
             check_fixed(v, affordable(v, random_places(rng_, heavy)));
             check_exponent(v, affordable(v, random_digits(rng_, heavy)));
             check_seam(v, heavy);
         }
     }
+    long long compared = 0;  // the cases the platform formatter is an oracle for
     long long mismatches = 0;
     std::vector<std::string> first_mismatches;
 
@@ -193,6 +197,9 @@ private:
     }
 
     void check_exponent(long double v, int ndigit) {
+        // Subnormals may take the platform formatter's exponent, read from a text rounded toward
+        // zero: no oracle where the platform ignores the mode.
+        if (!kPlatformFollowsRoundingMode && std::fabs(v) < LDBL_MIN) return;
         const long long r = static_cast<long long>(qefgcvt::radix_length());
         const long long n = ndigit > 0 ? ndigit : 1;
         const size_t len = pick(rng_, {static_cast<long long>(kLargeLen), 0, 1, 2, 3, n + r,
@@ -215,7 +222,7 @@ private:
                      "\" platform " + std::to_string(n) + " \"" + text_.data() + "\"");
 
         const long double magnitude = std::fabs(v);
-        if (!(magnitude > 0.0L && magnitude < 1.0L)) return;
+        if (!(magnitude > 0.0L && magnitude < 1.0L) || !kPlatformFollowsRoundingMode) return;
         const int ndigit = static_cast<int>(rng_() % 30);
         const int expected = PlatformFormatter::scientific_exponent(magnitude, ndigit, text_.data(), kLargeLen);
         const int got = NativeFormatter::scientific_exponent(magnitude, ndigit, other_.data(), kLargeLen);
@@ -239,7 +246,6 @@ long long from_environment(const char* name, long long fallback) {
 // Every (locale, rounding mode) pair gets its share of the cases, each on its own thread pool
 // slot: the mode and the locale are per thread.
 TEST(Differential, NativeAndPlatformFormattersAgree) {
-    QTEST_NEEDS_PLATFORM_ORACLE();
     const long long cases = from_environment("QEFGCVT_DIFFERENTIAL_CASES", 1000000);
     // One thread where the locale is the whole process's.
     const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", kLocalePerThread ? 4 : 1);
@@ -251,7 +257,7 @@ TEST(Differential, NativeAndPlatformFormattersAgree) {
 
     std::mutex lock;
     int next_slice = 0;
-    long long mismatches = 0;
+    long long compared = 0, mismatches = 0;
     std::vector<std::string> reports;
     bool locale_missing = false;
     auto worker = [&] {
@@ -273,6 +279,7 @@ TEST(Differential, NativeAndPlatformFormattersAgree) {
             if (in_locale.ok()) shard.run(cases / kSlices + (slice < cases % kSlices));
             std::lock_guard<std::mutex> guard(lock);
             locale_missing |= !in_locale.ok();
+            compared += shard.compared;
             mismatches += shard.mismatches;
             for (const std::string& r : shard.first_mismatches)
                 reports.push_back(std::string(locale) + ", " + mode.name + ": " + r);
@@ -285,7 +292,7 @@ TEST(Differential, NativeAndPlatformFormattersAgree) {
     EXPECT_FALSE(locale_missing) << "a test locale is not installed";
     for (size_t i = 0; i < reports.size() && i < 20; ++i) ADD_FAILURE() << reports[i];
     EXPECT_EQ(mismatches, 0) << "of " << cases << " cases";
-    std::printf("%lld cases, %lld mismatches\n", cases, mismatches);
+    std::printf("%lld cases, %lld compared, %lld mismatches\n", cases, compared, mismatches);
 }
 
 }  // namespace

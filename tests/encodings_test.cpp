@@ -73,12 +73,12 @@ using EncodingCase = std::tuple<Conversion, Encoding>;
 class Encodings : public testing::TestWithParam<EncodingCase> {};
 
 TEST_P(Encodings, MatchThePlatformFormatterPathWithinTheBuffer) {
-    QTEST_NEEDS_PLATFORM_ORACLE();
     const auto& [conversion, encoding] = GetParam();
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);
         for (uint16_t sign : {uint16_t{0}, uint16_t{0x8000}}) {
             const long double value = from_bits(sign | encoding.exponent, encoding.significand);
+            if (!platform_is_oracle_for(value)) continue;
             for (int ndigit : kDigitCounts) {
                 const size_t room = room_needed(conversion.reference, value, ndigit);
                 for (size_t len : buffer_sizes(room)) {

@@ -35,7 +35,6 @@ TEST(NativeFormatter, TextThatCannotFitIsMeasuredWithoutBeingBuilt) {
 // Cases that once went wrong or sit on a seam of the algorithm, against the platform's text in
 // every rounding mode.
 TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
-    QTEST_NEEDS_PLATFORM_ORACLE();
     struct Row {
         long double value;
         int precision;
@@ -58,6 +57,7 @@ TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
     for (const qtest::RoundingMode& m : qtest::kRoundingModes) {
         qtest::ScopedRounding mode(m.mode);
         for (const Row& row : rows) {
+            if (!qtest::platform_is_oracle_for(row.value)) continue;
             const int n = NativeFormatter::fixed(row.value, row.precision, native.data(), native.size());
             EXPECT_EQ(n, qefgcvt::PlatformFormatter::fixed(row.value, row.precision, platform.data(),
                                                            platform.size()));

@@ -89,7 +89,7 @@ void expect_plain_normalisation(std::mt19937_64& rng, int cases, const char* mod
         const long double v = normalisation_case(rng);
         const int ndigit = 1 + static_cast<int>(rng() % 21);
         Result expected;
-        if (!plain_exponent_digits(v, ndigit, expected)) continue;
+        if (!platform_is_oracle_for(v) || !plain_exponent_digits(v, ndigit, expected)) continue;
         for (const auto& n : kNormalisations) {
             char buf[64];
             Result r;
@@ -102,7 +102,6 @@ void expect_plain_normalisation(std::mt19937_64& rng, int cases, const char* mod
 }
 
 TEST(Normalisation, MatchesThePlainLoopInEveryMode) {
-    QTEST_NEEDS_PLATFORM_ORACLE();
     std::mt19937_64 rng(27);
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);
@@ -144,7 +143,6 @@ private:
 
 // A caller that narrows long double arithmetic gets the normalisation that arithmetic makes.
 TEST(Normalisation, FollowsNarrowedPrecision) {
-    QTEST_NEEDS_PLATFORM_ORACLE();
     std::mt19937_64 rng(53);
     for (const unsigned field : {0u, 2u}) {
         for (const RoundingMode& m : kRoundingModes) {

@@ -145,16 +145,6 @@ inline long double with_tie_bits(long double v, std::mt19937_64& rng) {
     return v;
 }
 
-// Tests that take the platform's snprintf for an oracle. MinGW-w64's printf family, the platform
-// formatter on Windows, rounds to nearest whatever the mode (2.5 upward at 0 places prints "2"),
-// prints NaNs without their sign and reads the encodings the x87 refuses as numbers: no oracle.
-#ifdef _WIN32
-#define QTEST_NEEDS_PLATFORM_ORACLE() \
-    GTEST_SKIP() << "the platform's printf ignores the rounding mode and the x87's encodings"
-#else
-#define QTEST_NEEDS_PLATFORM_ORACLE() static_cast<void>(0)
-#endif
-
 struct RoundingMode {
     int mode;
     const char* name;
@@ -163,6 +153,30 @@ inline constexpr RoundingMode kRoundingModes[] = {{FE_TONEAREST, "to nearest"},
                                                   {FE_UPWARD, "upward"},
                                                   {FE_DOWNWARD, "downward"},
                                                   {FE_TOWARDZERO, "toward zero"}};
+
+// Whether the platform's snprintf follows the caller's rounding mode: everywhere but on Windows,
+// where MinGW-w64's printf family, the platform formatter there, rounds to nearest whatever the
+// mode (2.5 upward at 0 places prints "2"). Where it does not, the platform formatter's exponent,
+// which it reads from a text rounded toward zero, is no oracle either.
+#ifdef _WIN32
+inline constexpr bool kPlatformFollowsRoundingMode = false;
+#else
+inline constexpr bool kPlatformFollowsRoundingMode = true;
+#endif
+
+// Whether the platform's snprintf is an oracle for v in the current rounding mode, as the tests
+// that compare with it need: everywhere but on Windows. There it is one to nearest only, and not
+// for NaNs, which it prints without their sign, nor for the encodings whose integer bit
+// disagrees with the exponent (pseudo-denormals, unnormals, pseudo-infinities, pseudo-NaNs),
+// which it reads its own way.
+inline bool platform_is_oracle_for(long double v) {
+    if (kPlatformFollowsRoundingMode) return true;
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &v, 10);
+    const bool integer_bit = (bytes[7] & 0x80) != 0;
+    const bool zero_exponent = ((bytes[9] & 0x7F) | bytes[8]) == 0;
+    return std::fegetround() == FE_TONEAREST && !std::isnan(v) && integer_bit != zero_exponent;
+}
 
 class ScopedRounding {
 public:

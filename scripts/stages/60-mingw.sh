@@ -4,6 +4,8 @@
 # need what Windows lacks say so where they are skipped.
 require_packages g++-mingw-w64-x86-64-posix wine64
 export WINEPREFIX=$ROOT/build-mingw/wineprefix WINEDEBUG=-all
+# The platform's printf is an oracle to nearest only there: four times the cases, one mode in four.
+export QEFGCVT_DIFFERENTIAL_CASES=4000000
 mkdir -p "$WINEPREFIX"
 build_and_test build-mingw --toolchain "$ROOT/cmake/toolchains/x86_64-w64-mingw32.cmake"
 for file in bin/libqefgcvt_r.dll src/libqefgcvt_r.dll.a src/libqefgcvt_r.a; do
@@ -11,4 +13,4 @@ for file in bin/libqefgcvt_r.dll src/libqefgcvt_r.dll.a src/libqefgcvt_r.a; do
 done
 echo "== build-mingw: the DLL, its import library and the static library"
 /usr/lib/wine/wineserver64 -k 2>/dev/null || true  # the prefix's server, which outlives the tests
-unset WINEPREFIX WINEDEBUG
+unset WINEPREFIX WINEDEBUG QEFGCVT_DIFFERENTIAL_CASES
