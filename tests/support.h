@@ -165,17 +165,21 @@ inline constexpr bool kPlatformFollowsRoundingMode = true;
 #endif
 
 // Whether the platform's snprintf is an oracle for v in the current rounding mode, as the tests
-// that compare with it need: everywhere but on Windows. There it is one to nearest only, and not
-// for NaNs, which it prints without their sign, nor for the encodings whose integer bit
-// disagrees with the exponent (pseudo-denormals, unnormals, pseudo-infinities, pseudo-NaNs),
-// which it reads its own way.
+// that compare with it need: everywhere but on Windows. There it is one to nearest only, with the
+// x87 at its full 64-bit precision (on i686 its digits come from x87 arithmetic), and not for
+// NaNs, which it prints without their sign, nor for the encodings whose integer bit disagrees
+// with the exponent (pseudo-denormals, unnormals, pseudo-infinities, pseudo-NaNs), which it reads
+// its own way.
 inline bool platform_is_oracle_for(long double v) {
     if (kPlatformFollowsRoundingMode) return true;
+    unsigned short control;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
     unsigned char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &v, 10);
     const bool integer_bit = (bytes[7] & 0x80) != 0;
     const bool zero_exponent = ((bytes[9] & 0x7F) | bytes[8]) == 0;
-    return std::fegetround() == FE_TONEAREST && !std::isnan(v) && integer_bit != zero_exponent;
+    return std::fegetround() == FE_TONEAREST && (control & 0x300) == 0x300 && !std::isnan(v) &&
+           integer_bit != zero_exponent;
 }
 
 class ScopedRounding {
