@@ -1,4 +1,4 @@
-# x86_64 Linux on the second C library of Debian's musl-tools (musl-gcc): the static library and
+# x86_64 Linux on the second C library of Debian's musl-tools (x86_64-linux-musl-gcc): the static library and
 # C programs, built against that library's headers and linked with it alone. The C++ sources
 # compile with the host g++ on its own C++ headers (templates and inline code only: the library
 # calls no C++ runtime) and the second C library's headers in place of the host's.
