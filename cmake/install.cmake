@@ -6,10 +6,24 @@
 #     lib/cmake/qefgcvt_r/   config, version and exported targets for find_package(qefgcvt_r)
 #     lib/pkgconfig/qefgcvt_r.pc
 #     share/man/man3/qfcvt_r.3, share/man/man3/qecvt_r.3
-#   cpack -G DEB (in the build directory) makes the runtime package, with the versioned shared
-#   library alone, and the development package, with everything else.
+#   With the prefix /usr on Debian (-DCMAKE_INSTALL_PREFIX=/usr), Debian's layout: the libraries,
+#   the CMake package and the .pc file under the multiarch directory (lib/x86_64-linux-gnu,
+#   lib/i386-linux-gnu), the manual pages compressed, and each package's copyright and changelog
+#   under share/doc/<package>. cpack -G DEB (in such a build directory) makes the runtime
+#   package, with the versioned shared library alone, and the development package, with
+#   everything else.
+set(QEFGCVT_DEBIAN_LAYOUT OFF)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version)
+  set(QEFGCVT_DEBIAN_LAYOUT ON)
+  # What GNUInstallDirs picks for a native build, set for the i686 toolchain's build as well.
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries")
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+set(QEFGCVT_RUNTIME_PACKAGE libqefgcvt-r${PROJECT_VERSION_MAJOR})
+set(QEFGCVT_DEVELOPMENT_PACKAGE libqefgcvt-r-dev)
+set(QEFGCVT_MAINTAINER "qefgcvt_r developers <qefgcvt-r@example.org>" CACHE STRING
+  "The packages' maintainer, Name <mail address>")
 
 set(QEFGCVT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qefgcvt_r)
 
@@ -53,33 +67,100 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/qefgcvt_r.pc.in ${PROJECT_BINARY_DIR}/q
 install(FILES ${PROJECT_BINARY_DIR}/qefgcvt_r.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
 
-install(FILES ${PROJECT_SOURCE_DIR}/man/qfcvt_r.3 ${PROJECT_SOURCE_DIR}/man/qecvt_r.3
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
+set(QEFGCVT_MAN_PAGES ${PROJECT_SOURCE_DIR}/man/qfcvt_r.3 ${PROJECT_SOURCE_DIR}/man/qecvt_r.3)
+if(NOT QEFGCVT_DEBIAN_LAYOUT)
+  install(FILES ${QEFGCVT_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
+else()
+  # Compressed as Debian's policy asks (gzip -9n: no name, no time stamp, the same bytes each build):
+  # the manual pages and the changelog, which each package carries with the copyright. The pages
+  # take the section suffix 3qefgcvt_r, in their names and their .TH lines, as the platform's own
+  # manual has pages of these names (man 3qefgcvt_r qfcvt_r).
+  find_program(QEFGCVT_GZIP gzip REQUIRED)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
+  set(compressed)
+  foreach(source ${QEFGCVT_MAN_PAGES} ${PROJECT_BINARY_DIR}/debian/changelog)
+    get_filename_component(name ${source} NAME)
+    string(REGEX REPLACE "\\.3$" ".3qefgcvt_r" name ${name})
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/debian/${name}.gz
+      COMMAND sed "s/^\\.TH \\([A-Z_]*\\) 3 /.TH \\1 3qefgcvt_r /" ${source}
+        | ${QEFGCVT_GZIP} -9nc > ${PROJECT_BINARY_DIR}/debian/${name}.gz
+      DEPENDS ${source} VERBATIM)
+    list(APPEND compressed ${PROJECT_BINARY_DIR}/debian/${name}.gz)
+  endforeach()
+  add_custom_target(qefgcvt_r_debian_files ALL DEPENDS ${compressed})
+  install(FILES ${PROJECT_BINARY_DIR}/debian/qfcvt_r.3qefgcvt_r.gz
+    ${PROJECT_BINARY_DIR}/debian/qecvt_r.3qefgcvt_r.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
+  # Stripped as Debian strips them (dh_strip): no debugging sections, no .comment and .note.
+  foreach(library qefgcvt_r:Runtime qefgcvt_r_static:Development)
+    string(REPLACE ":" ";" library ${library})
+    list(GET library 0 target)
+    list(GET library 1 component)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND ${CMAKE_STRIP} --strip-debug --remove-section=.comment
+          --remove-section=.note --enable-deterministic-archives
+          \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${target}>
+          COMMAND_ERROR_IS_FATAL ANY)
+      endif()" COMPONENT ${component})
+  endforeach()
+  foreach(component Runtime Development)
+    string(TOUPPER ${component} upper)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${QEFGCVT_${upper}_PACKAGE} COMPONENT ${component})
+  endforeach()
+endif()
 
 # Debian packages: libqefgcvt-r1 (the shared library) and libqefgcvt-r-dev (what building against
-# it takes). Debian names allow no underscore.
+# it takes). Debian names allow no underscore. The runtime package carries the shlibs and symbols
+# files and the ldconfig trigger; its Depends comes from dpkg-shlibdeps at cpack time
+# (debian/cpack-config.cmake), which also refuses a build without Debian's layout.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qefgcvt_r)
 set(CPACK_PACKAGE_VENDOR "qefgcvt_r")
-set(CPACK_PACKAGE_CONTACT "qefgcvt_r developers <qefgcvt_r@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "decimal digits of x87 80-bit long double values")
+set(CPACK_PACKAGE_CONTACT "${QEFGCVT_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Runtime Development)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
 endif()
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libqefgcvt-r${PROJECT_VERSION_MAJOR})
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)    # libc6 (>= ...), from the symbols used
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # a shlibs file: later 1.y versions satisfy it
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "qfcvt_r and qecvt_r: the digits of an x87 80-bit long double")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libqefgcvt-r-dev)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${QEFGCVT_RUNTIME_PACKAGE})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_MULTIARCH same)
+foreach(file shlibs symbols)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/${file}.in ${PROJECT_BINARY_DIR}/debian/${file} @ONLY)
+endforeach()
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/shlibs
+  ${PROJECT_BINARY_DIR}/debian/symbols ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "digits of x87 80-bit long double values (shared library)
+qfcvt_r and qecvt_r write the exact decimal digits of an x87 80-bit long
+double in fixed or exponent notation: bare digits, the decimal point's
+position and the sign, in the caller's rounding mode and locale, with no
+heap, no state and no lock.
+.
+This package holds the shared library.")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${QEFGCVT_DEVELOPMENT_PACKAGE})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_MULTIARCH same)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-  "libqefgcvt-r${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-  "qfcvt_r and qecvt_r: header, static library, CMake package, pkg-config file, manual pages")
+  "${QEFGCVT_RUNTIME_PACKAGE} (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "digits of x87 80-bit long double values (development files)
+qfcvt_r and qecvt_r write the exact decimal digits of an x87 80-bit long
+double in fixed or exponent notation: bare digits, the decimal point's
+position and the sign, in the caller's rounding mode and locale, with no
+heap, no state and no lock.
+.
+This package holds the header, the static library, the CMake package, the
+pkg-config file and the manual pages.")
+file(WRITE ${PROJECT_BINARY_DIR}/debian/control "")  # dpkg-shlibdeps reads it, and needs nothing
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/cpack-config.cmake.in
+  ${PROJECT_BINARY_DIR}/debian/cpack-config.cmake.configured @ONLY)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/debian/cpack-config.cmake
+  INPUT ${PROJECT_BINARY_DIR}/debian/cpack-config.cmake.configured)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/debian/cpack-config.cmake)
 include(CPack)

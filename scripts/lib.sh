@@ -26,12 +26,17 @@ require_packages() {
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# require_i386_packages PKG...: the same for Debian's i386 builds of them, through multiarch.
-require_i386_packages() {
+# Debian's i386 packages beside the amd64 ones (multiarch), for i686 libraries and packages.
+require_i386_architecture() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
     APT_UPDATED=0  # the package lists must be fetched again, with i386
   fi
+}
+
+# require_i386_packages PKG...: the same as require_packages, for Debian's i386 builds of them.
+require_i386_packages() {
+  require_i386_architecture
   require_packages "${@/%/:i386}"
 }
 

@@ -1,14 +1,30 @@
 #!/bin/sh
-# The shared library exports exactly qfcvt_r and qecvt_r, and calls neither through a PLT slot.
+# The shared library exports exactly qfcvt_r and qecvt_r, and calls neither through a PLT slot;
+# a DLL exports exactly those two by name ([OBJDUMP=objdump] tests/check_exports.sh LIBRARY).
 set -eu
 lib=$1
-exported=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TWiDBR]$/ { sub(/@.*/, "", $3); print $3 }' | sort | tr '\n' ' ')
+case $lib in
+  *.dll)
+    # The export table's name pointers: "[   0] qecvt_r".
+    exported=$("${OBJDUMP:-objdump}" -p "$lib" |
+      awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^\t\[/ { print $NF; next } on { exit }' |
+      sort | tr '\n' ' ')
+    ;;
+  *)
+    exported=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TWiDBR]$/ { sub(/@.*/, "", $3); print $3 }' | sort | tr '\n' ' ')
+    ;;
+esac
 if [ "$exported" != "qecvt_r qfcvt_r " ]; then
   echo "exported: $exported"
   exit 1
 fi
-if readelf -rW "$lib" | grep -E '\b(qfcvt_r|qecvt_r)\b'; then
-  echo "the library relocates its own functions through the symbol table"
-  exit 1
-fi
+case $lib in
+  *.dll) ;;
+  *)
+    if readelf -rW "$lib" | grep -E '\b(qfcvt_r|qecvt_r)\b'; then
+      echo "the library relocates its own functions through the symbol table"
+      exit 1
+    fi
+    ;;
+esac
 echo "exports: $exported"

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <tuple>
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "case_tables.h"
 #include "support.h"
 
 namespace {
@@ -31,62 +34,18 @@ std::ostream& operator<<(std::ostream& os, const Case& c) {
     return os << text << " with " << c.ndigit << ", len " << c.len;
 }
 
-// The extended value nearest 10^300: the built power 10^300 lies above it.
-const long double kNear1e300 = 1e300L;
-
-const Case kFixedCases[] = {
-    {1.5L, 2, 128, ok("150", 1)},
-    {-2.5L, 1, 128, ok("25", 1, 1)},
-    {123.0L, 0, 128, ok("123", 3)},
-    {0.012L, 3, 128, ok("12", -1)},
-    {0.0096L, 2, 128, ok("1", -1)},
-    {0.0001L, 2, 128, ok("", -2)},       // every digit stripped
-    {0.0L, 2, 128, ok("000", 1)},        // zero keeps its zeros
-    {0.96L, 0, 128, ok("1", 1)},
-    {0.4L, 0, 128, ok("0", 1)},          // precision 0 keeps a lone 0
-    {9.996L, 2, 128, ok("1000", 2)},     // the text carries to 10.00
-    {1e20L, 2, 128, ok("10000000000000000000000", 21)},
-    {567.0L, -2, 128, ok("600", 3)},
-    {99.0L, -1, 128, ok("100", 3)},
-    {-345.0L, -2, 128, ok("300", 3, 1)},
-    {5.0L, -2, 128, ok("5", 1)},         // 0.5 would be below 1: no scaling
-    {56.0L, -2, 128, ok("60", 2)},       // one scaling only
-    {25.0L, -1, 128, ok("30", 2)},       // the tenth factor lies above 0.1: no tie
-    {20.0L, -1, 128, ok("20", 2)},
-    {0.4L, -1, 128, ok("0", 1)},
-    {0.0L, -2, 128, ok("0", 1)},
-    {1e30L, -25, 128, ok("1000000000000000000000000000000", 31)},
-    {567.0L, -2, 3, ok("60", 3)},        // one of the two zeros fits
-    {567.0L, -2, 2, ok("6", 3)},
-    {567.0L, -2, 1, failed(0)},
-    {12.0L, 1, 4, failed(0)},            // "12.0" needs five bytes
-    {12.0L, 1, 5, ok("120", 2)},
-    {1.5L, 2, 0, failed(0)},
-    {-1.5L, INT_MIN, 0, failed(1)},
-};
-
-const Case kExponentCases[] = {
-    {347.0L, 2, 128, ok("35", 3)},
-    {0.00347L, 2, 128, ok("35", -2)},
-    {-7.0L, 1, 128, ok("7", 1, 1)},
-    {1.0L, 3, 128, ok("100", 1)},
-    {10.0L, 3, 128, ok("100", 2)},
-    {9.99L, 2, 128, ok("100", 2)},       // carries to 10.0: one digit more
-    {kNear1e300, 5, 128, ok("100000", 301)},
-    {0.0L, 3, 128, ok("000", 1)},
-    {347.0L, 0, 128, ok("", 3)},
-    {-347.0L, 0, 128, ok("", 3, 1)},
-    {0.5L, 0, 128, ok("", 0)},
-    {0.0L, 0, 128, ok("", 1)},
-    {-347.0L, INT_MIN, 128, ok("", 3, 1)},
-    {347.0L, 3, 4, failed(0)},           // "3.47" needs five bytes
-    {347.0L, 3, 5, ok("347", 3)},
-    {347.0L, 1, 2, ok("3", 3)},
-    {347.0L, 1, 1, failed(0)},
-    {347.0L, 0, 0, failed(0)},
-    {-347.0L, INT_MIN, 0, failed(1)},    // no overflow of ndigit - 1
-    {347.0L, INT_MAX, 128, failed(0)},
-};
+// The documented cases (case_tables.h), as the suite's results.
+std::vector<Case> cases_of(const qtest_case* rows, size_t count) {
+    std::vector<Case> cases;
+    for (const qtest_case* row = rows; row != rows + count; ++row)
+        cases.push_back({row->value, row->ndigit, row->len,
+                         row->status == 0 ? ok(row->digits, row->decpt, row->sign)
+                                          : failed(row->sign)});
+    return cases;
+}
+const std::vector<Case> kFixedCases = cases_of(qtest_fixed_cases, std::size(qtest_fixed_cases));
+const std::vector<Case> kExponentCases =
+    cases_of(qtest_exponent_cases, std::size(qtest_exponent_cases));
 
 // The tables hold in every locale: a row's len is written for a one-byte radix and grows by the
 // radix's extra bytes where the text has a radix.
@@ -125,6 +84,7 @@ TEST(NonFinite, PassTheFormattersTextThrough) {
     const long double inf = std::numeric_limits<long double>::infinity();
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
     for (long double v : {inf, -inf, nan, -nan}) {
+        if (!platform_is_oracle_for(v)) continue;
         SCOPED_TRACE(formatter_text(v));
         const Result text = ok(formatter_text(v).c_str(), 0, 0);
         for (int ndigit : {-3, 0, 2, 5}) EXPECT_EQ(qf(v, ndigit), text) << ndigit;
@@ -238,6 +198,7 @@ TEST(RoundingModes, NormalisationEndsAtBothEndsOfTheRange) {
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);
         for (long double v : extremes) {
+            if (!platform_is_oracle_for(v)) continue;
             SCOPED_TRACE(testing::Message() << m.name << " " << formatter_text(v / 1e4900L));
             EXPECT_EQ(qe(v, 5), exponent_oracle(v, 5));
             EXPECT_EQ(qe(v, 0), ok("", exponent_oracle(v, 20).decpt, v < 0));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -147,9 +148,12 @@ public:
         for (long long i = 0; i < cases; ++i) {
             const bool heavy = static_cast<long long>(rng_() % 1000000) < heavy_per_million_;
             const long double v = random_value(rng_, heavy);
+            if (!platform_is_oracle_for(v)) continue;
+            ++compared;
             check_all(FormattersUnderTest{}, v, heavy);
         }
     }
+    long long compared = 0;  // the cases the platform formatter is an oracle for
     long long mismatches = 0;
     std::vector<std::string> first_mismatches;
 
@@ -199,6 +203,9 @@ private:
 
     template <class F>
     void check_exponent(long double v, int ndigit) {
+        // Subnormals may take the platform formatter's exponent, read from a text rounded toward
+        // zero: no oracle where the platform ignores the mode.
+        if (!kPlatformFollowsRoundingMode && std::fabs(v) < LDBL_MIN) return;
         const long long r = static_cast<long long>(qefgcvt::locale_radix().length);
         const long long n = ndigit > 0 ? ndigit : 1;
         const size_t len = pick(rng_, {static_cast<long long>(kLargeLen), 0, 1, 2, 3, n + r,
@@ -225,8 +232,9 @@ private:
                      std::to_string(n) + " \"" + text_.data() + "\"");
 
         if (!(x.finite() && !x.zero() && x.exponent < 0 &&
-              (x.exponent <= -64 || (x.significand >> -x.exponent) == 0)))
-            return;  // the magnitudes in (0, 1)
+              (x.exponent <= -64 || (x.significand >> -x.exponent) == 0)) ||
+            !kPlatformFollowsRoundingMode)
+            return;  // the magnitudes in (0, 1), where the platform follows the mode
         qefgcvt::Decoded magnitude = x;
         magnitude.negative = false;
         const qefgcvt::Direction direction = qefgcvt::direction_of(std::fegetround(), false);
@@ -255,7 +263,8 @@ long long from_environment(const char* name, long long fallback) {
 // slot: the mode and the locale are per thread.
 TEST(Differential, NativeAndPlatformFormattersAgree) {
     const long long cases = from_environment("QEFGCVT_DIFFERENTIAL_CASES", 1000000);
-    const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", 4);
+    // One thread where the locale is the whole process's.
+    const long long threads = from_environment("QEFGCVT_DIFFERENTIAL_THREADS", kLocalePerThread ? 4 : 1);
     // Whole-range magnitudes and thousands of places cost the platform up to 2 ms a text.
     const long long heavy_per_million = from_environment("QEFGCVT_DIFFERENTIAL_HEAVY", 50000);
     constexpr int kPairs = static_cast<int>(std::size(kLocales) * std::size(kRoundingModes));
@@ -264,7 +273,7 @@ TEST(Differential, NativeAndPlatformFormattersAgree) {
 
     std::mutex lock;
     int next_slice = 0;
-    long long mismatches = 0;
+    long long compared = 0, mismatches = 0;
     std::vector<std::string> reports;
     bool locale_missing = false;
     auto worker = [&] {
@@ -286,6 +295,7 @@ TEST(Differential, NativeAndPlatformFormattersAgree) {
             if (in_locale.ok()) shard.run(cases / kSlices + (slice < cases % kSlices));
             std::lock_guard<std::mutex> guard(lock);
             locale_missing |= !in_locale.ok();
+            compared += shard.compared;
             mismatches += shard.mismatches;
             for (const std::string& r : shard.first_mismatches)
                 reports.push_back(std::string(locale) + ", " + mode.name + ": " + r);
@@ -298,7 +308,7 @@ TEST(Differential, NativeAndPlatformFormattersAgree) {
     EXPECT_FALSE(locale_missing) << "a test locale is not installed";
     for (size_t i = 0; i < reports.size() && i < 20; ++i) ADD_FAILURE() << reports[i];
     EXPECT_EQ(mismatches, 0) << "of " << cases << " cases";
-    std::printf("%lld cases, %lld mismatches\n", cases, mismatches);
+    std::printf("%lld cases, %lld compared, %lld mismatches\n", cases, compared, mismatches);
 }
 
 }  // namespace

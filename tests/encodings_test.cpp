@@ -78,6 +78,7 @@ TEST_P(Encodings, MatchThePlatformFormatterPathWithinTheBuffer) {
         ScopedRounding mode(m.mode);
         for (uint16_t sign : {uint16_t{0}, uint16_t{0x8000}}) {
             const long double value = from_bits(sign | encoding.exponent, encoding.significand);
+            if (!platform_is_oracle_for(value)) continue;
             for (int ndigit : kDigitCounts) {
                 const size_t room = room_needed(conversion.reference, value, ndigit);
                 for (size_t len : buffer_sizes(room)) {

@@ -1,7 +1,5 @@
 // The functions under test are this library's own, linked into the test binary.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -9,18 +7,41 @@
 
 #include "qefgcvt_r.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
+#ifdef _WIN32
+// The module (program or DLL) that holds an address, by its handle.
+const void* object_holding(const void* address) {
+    HMODULE module = nullptr;
+    const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                        GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    if (!GetModuleHandleExA(flags, static_cast<LPCSTR>(address), &module)) return nullptr;
+    return module;
+}
+const void* test_executable() { return GetModuleHandleA(nullptr); }
+#else
 std::string object_holding(const void* address) {
     Dl_info info{};
     if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return "?";
     char resolved[PATH_MAX];
     return realpath(info.dli_fname, resolved) != nullptr ? resolved : info.dli_fname;
 }
+std::string test_executable() {
+    char self[PATH_MAX];
+    return realpath("/proc/self/exe", self) != nullptr ? self : "";
+}
+#endif
 
 TEST(Linkage, FunctionsLiveInTheTestExecutable) {
-    char self[PATH_MAX];
-    ASSERT_NE(realpath("/proc/self/exe", self), nullptr);
+    const auto self = test_executable();
+    ASSERT_NE(self, decltype(self){});
     EXPECT_EQ(object_holding(reinterpret_cast<const void*>(&qfcvt_r)), self);
     EXPECT_EQ(object_holding(reinterpret_cast<const void*>(&qecvt_r)), self);
 }

@@ -66,6 +66,7 @@ TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
     for (const qtest::RoundingMode& m : qtest::kRoundingModes) {
         qtest::ScopedRounding mode(m.mode);
         for (const Row& row : rows) {
+            if (!qtest::platform_is_oracle_for(row.value)) continue;
             const int n = native_text(row.value, row.precision, native.data(), native.size());
             EXPECT_EQ(n, platform_text(row.value, row.precision, platform.data(),
                                                            platform.size()));

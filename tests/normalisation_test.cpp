@@ -118,7 +118,7 @@ void expect_plain_normalisation(std::mt19937_64& rng, int cases, const char* mod
         const long double v = normalisation_case(rng);
         const int ndigit = 1 + static_cast<int>(rng() % 21);
         Result expected;
-        if (!plain_exponent_digits(v, ndigit, expected)) continue;
+        if (!platform_is_oracle_for(v) || !plain_exponent_digits(v, ndigit, expected)) continue;
         for (const auto& n : kNormalisations) {
             char buf[64];
             Result r;

@@ -154,6 +154,34 @@ inline constexpr RoundingMode kRoundingModes[] = {{FE_TONEAREST, "to nearest"},
                                                   {FE_DOWNWARD, "downward"},
                                                   {FE_TOWARDZERO, "toward zero"}};
 
+// Whether the platform's snprintf follows the caller's rounding mode: everywhere but on Windows,
+// where MinGW-w64's printf family, the platform formatter there, rounds to nearest whatever the
+// mode (2.5 upward at 0 places prints "2"). Where it does not, the platform formatter's exponent,
+// which it reads from a text rounded toward zero, is no oracle either.
+#ifdef _WIN32
+inline constexpr bool kPlatformFollowsRoundingMode = false;
+#else
+inline constexpr bool kPlatformFollowsRoundingMode = true;
+#endif
+
+// Whether the platform's snprintf is an oracle for v in the current rounding mode, as the tests
+// that compare with it need: everywhere but on Windows. There it is one to nearest only, with the
+// x87 at its full 64-bit precision (on i686 its digits come from x87 arithmetic), and not for
+// NaNs, which it prints without their sign, nor for the encodings whose integer bit disagrees
+// with the exponent (pseudo-denormals, unnormals, pseudo-infinities, pseudo-NaNs), which it reads
+// its own way.
+inline bool platform_is_oracle_for(long double v) {
+    if (kPlatformFollowsRoundingMode) return true;
+    unsigned short control;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &v, 10);
+    const bool integer_bit = (bytes[7] & 0x80) != 0;
+    const bool zero_exponent = ((bytes[9] & 0x7F) | bytes[8]) == 0;
+    return std::fegetround() == FE_TONEAREST && (control & 0x300) == 0x300 && !std::isnan(v) &&
+           integer_bit != zero_exponent;
+}
+
 class ScopedRounding {
 public:
     explicit ScopedRounding(int mode) : saved_(std::fegetround()) { std::fesetround(mode); }
@@ -165,8 +193,34 @@ private:
     int saved_;
 };
 
+#ifdef _WIN32
+// The locales the tests run in: a comma radix besides "C". The platform's C library on Windows
+// has no UTF-8 locale, so no two-byte radix either.
+inline constexpr const char* kLocales[] = {"C", "German_Germany.1252"};
+// Whether each thread may have a locale of its own: not on Windows, whose C library has none.
+inline constexpr bool kLocalePerThread = false;
+
+// Makes a locale current for the whole process (the only scope there is).
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) {
+        const char* current = setlocale(LC_ALL, nullptr);
+        saved_ = current != nullptr ? current : "C";
+        ok_ = setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { setlocale(LC_ALL, saved_.c_str()); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string saved_;
+    bool ok_;
+};
+#else
 // The locales the tests run in; .ci/run and the README's test command generate the last two.
 inline constexpr const char* kLocales[] = {"C", "de_DE.UTF-8", "ps_AF.UTF-8"};
+inline constexpr bool kLocalePerThread = true;
 
 // Makes a locale current for this thread only.
 class ScopedLocale {
@@ -187,5 +241,6 @@ private:
     locale_t locale_;
     locale_t saved_ = nullptr;
 };
+#endif
 
 }  // namespace qtest

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <latch>
 #include <random>
 #include <thread>
@@ -75,7 +76,9 @@ TEST(Threads, AgreeWithTheSameCallsOnOneThread) {
     std::vector<std::vector<Call>> calls;
     std::vector<std::vector<Result>> expected;
     for (int t = 0; t < kThreads; ++t) {
-        settings.push_back({kLocales[t % 3], kRoundingModes[t % 4]});
+        // Where the locale is the whole process's, every thread stays in "C".
+        settings.push_back({kLocalePerThread ? kLocales[t % std::size(kLocales)] : "C",
+                            kRoundingModes[t % std::size(kRoundingModes)]});
         calls.push_back(random_calls(20261230 + t, kCallsPerThread));
         bool locale_ok = false;
         expected.push_back(run(settings[t], calls[t], &locale_ok));
@@ -86,7 +89,7 @@ TEST(Threads, AgreeWithTheSameCallsOnOneThread) {
     std::vector<char> locale_ok(kThreads, 0);
     {
         std::latch start(kThreads);  // all threads convert at once
-        std::vector<std::jthread> threads;
+        std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
                 start.arrive_and_wait();
@@ -95,6 +98,7 @@ TEST(Threads, AgreeWithTheSameCallsOnOneThread) {
                 locale_ok[t] = ok;
             });
         }
+        for (std::thread& thread : threads) thread.join();
     }
 
     for (int t = 0; t < kThreads; ++t) {

@@ -63,28 +63,83 @@ grep -q 'qefgcvt_r-config.cmake, version: .* (32bit)' <<<"$wrong_size" ||
   install_fail "the x86_64 project failed otherwise: $wrong_size"
 echo "   an x86_64 project does not take the i686 package"
 
+# Debian packages, amd64 and i386: built with Debian's layout (-DCMAKE_INSTALL_PREFIX=/usr: the
+# multiarch directories) and Debian's build flags, lintian-clean (no error, no warning), then for
+# each architecture in turn installed with dpkg, a consumer built against the system, and purged.
+require_packages lintian
+require_i386_architecture
+require_packages libc6:i386
 DEB_PACKAGES=(libqefgcvt-r1 libqefgcvt-r-dev)
-echo "== Debian packages, x86_64"
-if dpkg-query -W -f='${Status}\n' "${DEB_PACKAGES[@]}" 2>/dev/null | grep -q 'ok installed'; then
+declare -A DEB_ARCHITECTURE=([x86_64]=amd64 [i686]=i386)
+declare -A MULTIARCH=([x86_64]=x86_64-linux-gnu [i686]=i386-linux-gnu)
+installed_packages() {
+  dpkg-query -W -f='${Package}:${Architecture} ${Status}\n' "${DEB_PACKAGES[@]}" 2>/dev/null |
+    grep 'ok installed' || true
+}
+# Debian's flags for packages: hardening (fortified calls, full RELRO, immediate binding).
+debian_flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+
+echo "== Debian packages, amd64 and i386"
+if [ -n "$(installed_packages)" ]; then
   echo "   skipped: ${DEB_PACKAGES[*]} already installed here, and left as they are"
 else
-  build=$ROOT/build-install-x86_64
-  rm -rf "$build/packages"
-  (cd "$build" && cpack -G DEB -B "$build/packages" >/dev/null)
-  # Whatever fails in between, the packages are purged before the stage ends.
-  deb_status=0
-  as_root dpkg -i "$build"/packages/*.deb >/dev/null || deb_status=$?
-  if [ "$deb_status" -eq 0 ]; then
-    bash "$ROOT/tests/consumer/run.sh" "$build/consumer-deb" || deb_status=$?
-  fi
-  as_root dpkg -P "${DEB_PACKAGES[@]}" >/dev/null
-  [ "$deb_status" -eq 0 ] || install_fail "dpkg -i or the consumer against the packages failed"
-  if dpkg-query -W -f='${Status}\n' "${DEB_PACKAGES[@]}" 2>/dev/null | grep -q 'ok installed'; then
-    install_fail "dpkg -P left a package installed"
-  fi
-  for left in /usr/include/qefgcvt_r.h /usr/lib/libqefgcvt_r* /usr/lib/cmake/qefgcvt_r \
-    /usr/lib/pkgconfig/qefgcvt_r.pc; do
-    [ ! -e "$left" ] || install_fail "$left is left after dpkg -P"
+  for target in x86_64 i686; do
+    build=$ROOT/build-deb-$target
+    architecture=${DEB_ARCHITECTURE[$target]}
+    libdir=/usr/lib/${MULTIARCH[$target]}
+    target_args=()
+    consumer_args=()
+    if [ "$target" = i686 ]; then
+      target_args=("${I686_TOOLCHAIN[@]}")
+      consumer_args=(--i686)
+    fi
+    rm -rf "$build"
+    CFLAGS="$(debian_flags CPPFLAGS) $(debian_flags CFLAGS)" \
+      CXXFLAGS="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS)" LDFLAGS="$(debian_flags LDFLAGS)" \
+      cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQEFGCVT_WERROR=ON \
+      -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr "${target_args[@]}" >/dev/null
+    cmake --build "$build" -j "$JOBS" >/dev/null
+    (cd "$build" && cpack -G DEB -B "$build/packages" >/dev/null)
+    debs=()
+    for package in "${DEB_PACKAGES[@]}"; do
+      deb=$build/packages/${package}_1.0.0_${architecture}.deb
+      [ -e "$deb" ] || install_fail "cpack made no $deb"
+      debs+=("$deb")
+    done
+    dpkg-deb -c "${debs[0]}" | grep -q " \.$libdir/libqefgcvt_r\.so\.1\.0\.0$" ||
+      install_fail "${debs[0]} holds no $libdir/libqefgcvt_r.so.1.0.0"
+    [ "$(dpkg-deb -f "${debs[0]}" Depends)" = "$(cd "$build" &&
+      dpkg-shlibdeps -O -esrc/libqefgcvt_r.so.1.0.0 2>/dev/null | sed -n 's/^shlibs:Depends=//p')" ] ||
+      install_fail "${debs[0]}: Depends is not what dpkg-shlibdeps finds"
+
+    # Every tag lintian gives, informational and pedantic ones included; an error or a warning fails.
+    lintian_log=$build/lintian.txt
+    lintian --pedantic --display-info "${debs[@]}" 2>&1 | grep -v 'running with root privileges' >"$lintian_log" || true
+    if grep -qE '^[EW]:' "$lintian_log"; then
+      cat "$lintian_log"
+      install_fail "lintian reports errors or warnings on the $architecture packages"
+    fi
+    echo "   $architecture packages: lintian gives $(grep -cE '^[A-Z]:' "$lintian_log") tags, Depends: $(dpkg-deb -f "${debs[0]}" Depends)"
+
+    # Whatever fails in between, the packages are purged before the next step.
+    deb_status=0
+    as_root dpkg -i "${debs[@]}" >/dev/null || deb_status=$?
+    if [ "$deb_status" -eq 0 ]; then
+      bash "$ROOT/tests/consumer/run.sh" "${consumer_args[@]}" "$build/consumer" || deb_status=$?
+    fi
+    for page in qfcvt_r qecvt_r; do  # the section suffix picks the library's page, not the platform's
+      [ "$deb_status" -ne 0 ] || [ "$(man -w 3qefgcvt_r "$page" 2>/dev/null)" = \
+        "/usr/share/man/man3/$page.3qefgcvt_r.gz" ] || { echo "man 3qefgcvt_r $page: not the package's page"; deb_status=1; }
+    done
+    as_root dpkg -P "${DEB_PACKAGES[@]/%/:$architecture}" >/dev/null
+    [ "$deb_status" -eq 0 ] || install_fail "dpkg -i or the consumer against the $architecture packages failed"
+    [ -z "$(installed_packages)" ] || install_fail "dpkg -P left a package installed"
+    for left in /usr/include/qefgcvt_r.h /usr/share/man/man3/qfcvt_r.3qefgcvt_r.gz \
+      /usr/share/doc/libqefgcvt-r1 "$libdir"/libqefgcvt_r* "$libdir/cmake/qefgcvt_r" \
+      "$libdir/pkgconfig/qefgcvt_r.pc" /usr/lib/libqefgcvt_r* /usr/lib/cmake/qefgcvt_r \
+      /usr/lib/pkgconfig/qefgcvt_r.pc; do
+      [ ! -e "$left" ] || install_fail "$left is left after dpkg -P"
+    done
+    echo "   $architecture: installed, built against, purged"
   done
-  echo "   installed, built against, purged"
 fi

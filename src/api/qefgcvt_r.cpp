@@ -4,7 +4,11 @@
 
 #include "api/entry_points.h"
 
+#ifdef _WIN32
+#define QEFGCVT_EXPORT extern "C"  // the DLL exports what exports.def names
+#else
 #define QEFGCVT_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 QEFGCVT_EXPORT int qfcvt_r(long double value, int ndigit, int* decpt, int* sign, char* buf,
                            size_t len) noexcept {

@@ -6,7 +6,11 @@
 
 #include <cstddef>
 #include <cstring>
+#ifdef _WIN32
+#include <clocale>  // no nl_langinfo: the radix comes from localeconv
+#else
 #include <langinfo.h>
+#endif
 
 namespace qefgcvt {
 
@@ -17,7 +21,11 @@ struct Radix {
 
 // "." where the locale gives none.
 inline Radix locale_radix() noexcept {
+#ifdef _WIN32
+    const char* text = std::localeconv()->decimal_point;
+#else
     const char* text = nl_langinfo(RADIXCHAR);
+#endif
     if (text == nullptr || text[0] == '\0') text = ".";
     return {text, text[1] == '\0' ? 1 : std::strlen(text)};
 }

@@ -6,12 +6,19 @@
 
 #include "platform/held_environment.h"
 
+// On MinGW-w64 the toolchain's own C99 printf family: the system's cannot print long double.
+#ifdef __MINGW32__
+#define QEFGCVT_SNPRINTF __mingw_snprintf
+#else
+#define QEFGCVT_SNPRINTF std::snprintf
+#endif
+
 namespace qefgcvt {
 
 int PlatformFormatter::fixed(const Decoded& v, int precision, Direction /*direction*/, char* buf,
                              size_t len) noexcept {
     const HeldEnvironment held;
-    return std::snprintf(buf, len, "%.*Lf", precision, encode(v));
+    return QEFGCVT_SNPRINTF(buf, len, "%.*Lf", precision, encode(v));
 }
 
 namespace {
@@ -22,7 +29,7 @@ int truncated_exponent(long double v, char* leading_digit) noexcept {
     char text[32];  // "9e-4951" at most, for any long double
     const int mode = std::fegetround();
     std::fesetround(FE_TOWARDZERO);
-    std::snprintf(text, sizeof text, "%.0Le", v);
+    QEFGCVT_SNPRINTF(text, sizeof text, "%.0Le", v);
     std::fesetround(mode);
     *leading_digit = text[0];
     const char* e = std::strchr(text, 'e');
@@ -43,7 +50,7 @@ int PlatformFormatter::scientific_exponent(const Decoded& x, int ndigit, Directi
     const int exponent = truncated_exponent(v, &leading_digit);
     if (ndigit <= 0) return exponent;
     // "d<radix>ddd" fits (the caller saw to it); the "e-NNNN" after it may be cut off.
-    std::snprintf(buf, len, "%.*Le", ndigit - 1, v);
+    QEFGCVT_SNPRINTF(buf, len, "%.*Le", ndigit - 1, v);
     if (ndigit > 1) {
         size_t from = 1;
         while (buf[from] < '0' || buf[from] > '9') ++from;  // the radix, one byte or several

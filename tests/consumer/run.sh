@@ -14,6 +14,8 @@ arch=()
 if [ "${1:-}" = --i686 ]; then
   toolchain=(--toolchain "$here/../../cmake/toolchains/i686-linux-gnu.cmake")
   arch=(-m32)
+  # pkg-config's own search path is the host's: the i386 one instead.
+  export PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
   shift
 fi
 work=$1
