@@ -22,7 +22,7 @@ check_installed_tree() {
   done
   [[ "$(readlink "$prefix/lib/libqefgcvt_r.so.1")" =~ ^libqefgcvt_r\.so\.1\.[0-9]+\.[0-9]+$ ]] ||
     install_fail "libqefgcvt_r.so.1 does not name a file libqefgcvt_r.so.1.x.y"
-  readelf -dW "$prefix/lib/libqefgcvt_r.so.1" | grep -q 'SONAME.*\[libqefgcvt_r\.so\.1\]' ||
+  readelf -dW "$prefix/lib/libqefgcvt_r.so.1" | grep 'SONAME.*\[libqefgcvt_r\.so\.1\]' >/dev/null ||
     install_fail "the shared library's SONAME is not libqefgcvt_r.so.1"
   sh "$ROOT/tests/check_exports.sh" "$prefix/lib/libqefgcvt_r.so.1"
   for page in "$prefix"/share/man/man3/*.3; do
@@ -106,7 +106,7 @@ else
       [ -e "$deb" ] || install_fail "cpack made no $deb"
       debs+=("$deb")
     done
-    dpkg-deb -c "${debs[0]}" | grep -q " \.$libdir/libqefgcvt_r\.so\.1\.0\.0$" ||
+    dpkg-deb -c "${debs[0]}" | grep " \.$libdir/libqefgcvt_r\.so\.1\.0\.0$" >/dev/null ||
       install_fail "${debs[0]} holds no $libdir/libqefgcvt_r.so.1.0.0"
     [ "$(dpkg-deb -f "${debs[0]}" Depends)" = "$(cd "$build" &&
       dpkg-shlibdeps -O -esrc/libqefgcvt_r.so.1.0.0 2>/dev/null | sed -n 's/^shlibs:Depends=//p')" ] ||

@@ -41,12 +41,12 @@ fail() {
 check() {
   local program=$1 kind=$2
   if [ "$kind" = shared ]; then
-    readelf -dW "$program" | grep -q 'NEEDED.*\[libqefgcvt_r\.so\.1\]' ||
+    readelf -dW "$program" | grep 'NEEDED.*\[libqefgcvt_r\.so\.1\]' >/dev/null ||
       fail "$program does not load libqefgcvt_r.so.1"
     [ "$(readelf --dyn-syms -W "$program" | grep -cE 'UND (qfcvt_r|qecvt_r)@QEFGCVT_R_1')" -eq 2 ] ||
       fail "$program does not bind qfcvt_r and qecvt_r at version QEFGCVT_R_1"
   else
-    if readelf -dW "$program" | grep -q 'libqefgcvt_r'; then fail "$program loads the shared library"; fi
+    if readelf -dW "$program" | grep 'libqefgcvt_r' >/dev/null; then fail "$program loads the shared library"; fi
     [ "$(nm "$program" | grep -cE ' T (qfcvt_r|qecvt_r)$')" -eq 2 ] ||
       fail "$program does not hold qfcvt_r and qecvt_r"
   fi
