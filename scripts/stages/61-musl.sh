@@ -1,14 +1,30 @@
-# The second C library (Debian's musl-tools, x86_64): the static library built against its
-# headers, and the C program of tests/c_library/ linked with it alone, by its C compiler and with
-# no C++ library. The program runs the case tables and compares qfcvt_r with that C library's
-# own snprintf("%.*Lf") in all four rounding modes.
+# The second C library (Debian's musl-tools on x86_64; on i686 musl:i386 and musl-dev:i386,
+# unpacked rather than installed, as they would replace g++-multilib): the static library built
+# against its headers, and the C program of tests/c_library/ linked with it alone, by its C
+# compiler and with no C++ library. The program runs the case tables and compares qfcvt_r with
+# that C library's own snprintf("%.*Lf") in all four rounding modes.
 require_packages musl-tools
-echo "== build-musl: tests/c_library/ on x86_64-linux-musl"
-cmake -S "$ROOT/tests/c_library" -B "$ROOT/build-musl" -DCMAKE_BUILD_TYPE=Release \
-  -DQEFGCVT_WERROR=ON --toolchain "$ROOT/cmake/toolchains/x86_64-linux-musl.cmake" >/dev/null
-cmake --build "$ROOT/build-musl" -j "$JOBS"
-if grep -q 'stdc++' "$ROOT/build-musl/CMakeFiles/c_library_test.dir/link.txt"; then
-  echo "build-musl: the C program links a C++ library"
-  exit 1
+musl_i386=$ROOT/build-musl-i686-root
+if [ ! -e "$musl_i386/usr/lib/i386-linux-musl/libc.a" ]; then
+  require_i386_architecture
+  if [ "$APT_UPDATED" -eq 0 ]; then
+    as_root apt-get update -qq
+    APT_UPDATED=1
+  fi
+  rm -rf "$musl_i386" && mkdir -p "$musl_i386/debs"
+  (cd "$musl_i386/debs" && apt-get download -qq musl:i386 musl-dev:i386)
+  for deb in "$musl_i386"/debs/*.deb; do dpkg-deb -x "$deb" "$musl_i386"; done
 fi
-(cd "$ROOT/build-musl" && ctest -j "$JOBS" --output-on-failure --timeout 600)
+for target in x86_64 i686; do
+  dir=build-musl$([ "$target" = i686 ] && echo -i686 || true)
+  echo "== $dir: tests/c_library/ on $target-linux-musl"
+  cmake -S "$ROOT/tests/c_library" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=Release \
+    -DQEFGCVT_WERROR=ON -DQEFGCVT_MUSL_I386_ROOT="$musl_i386" \
+    --toolchain "$ROOT/cmake/toolchains/$target-linux-musl.cmake" >/dev/null
+  cmake --build "$ROOT/$dir" -j "$JOBS"
+  if grep 'stdc++' "$ROOT/$dir/CMakeFiles/c_library_test.dir/link.txt" >/dev/null; then
+    echo "$dir: the C program links a C++ library"
+    exit 1
+  fi
+  (cd "$ROOT/$dir" && ctest -j "$JOBS" --output-on-failure --timeout 600)
+done
