@@ -8,6 +8,7 @@
 #include "native/bignum.h"
 #include "native/binary_point.h"
 #include "native/decimal.h"
+#include "native/decimal_bignum.h"
 
 namespace qefgcvt {
 
@@ -65,17 +66,12 @@ bool rounds_to_one(uint64_t fraction, int bits, int count, Direction direction) 
 int exact_integer_text(uint64_t significand, int exponent, Layout layout, char* buf,
                        size_t len) noexcept {
     QEFGCVT_ASSERT(exponent >= 0);
-    Limb chunks[kMaxIntegerChunks];
-    const int count = BigInteger(significand, exponent).to_chunks(chunks);
-    const int top_digits = decimal_length(chunks[count - 1]);
-    layout.integer_digits = top_digits + (count - 1) * kChunkDigits;
+    const DecimalInteger integer(significand, exponent);
+    layout.integer_digits = integer.digits();
     const uint64_t length = layout.length();
     if (!fits(length, len)) return text_length(length);
     layout.frame(buf);
-    char* out = buf;
-    write_digits(chunks[count - 1], top_digits, out);
-    out += top_digits;
-    for (int i = count - 1; i-- > 0; out += kChunkDigits) write_digits(chunks[i], kChunkDigits, out);
+    integer.write(buf);
     std::memset(layout.fraction(buf), '0', static_cast<size_t>(layout.precision));
     return text_length(length);
 }
