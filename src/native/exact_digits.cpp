@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "common/assert.h"
+#include "common/locale_radix.h"
 #include "common/estimates.h"
+#include "conversion/formatter.h"
 #include "native/bignum.h"
 #include "native/binary_point.h"
 #include "native/decimal.h"
 #include "native/decimal_bignum.h"
+#include "native/deep_fraction.h"
 
 namespace qefgcvt {
 
@@ -61,7 +64,41 @@ bool rounds_to_one(uint64_t fraction, int bits, int count, Direction direction) 
     return rounds_up(f.tail(), direction, true);
 }
 
+// Whether a text of these digits and, with_radix, the radix fits with its terminator in len
+// bytes; the radix is looked up only where its length decides.
+bool text_fits(uint64_t digits, bool with_radix, size_t len) noexcept {
+    return fits_any_radix(digits, with_radix, len) ||
+           digits + (with_radix ? locale_radix().length : 0) < len;
+}
+
 }  // namespace
+
+int exact_direct_digits(uint64_t significand, int exponent, int places, Direction direction,
+                        int* decpt, char* buf, size_t len) noexcept {
+    QEFGCVT_ASSERT(places >= 0);
+    if (exponent >= 0) {  // "ddd.000": the integer's digits, then the places' zeros
+        const DecimalInteger integer(significand, exponent);
+        const int digits = integer.digits();
+        const uint64_t without_radix = static_cast<uint64_t>(digits) + static_cast<uint64_t>(places);
+        if (!text_fits(without_radix, places > 0, len)) return -1;
+        integer.write(buf);
+        std::memset(buf + digits, '0', static_cast<size_t>(places));
+        buf[without_radix] = '\0';
+        *decpt = digits;
+        return 0;
+    }
+    // round(v * 10^places): its digits, the text's leading zeros gone, each lowering decpt.
+    uint64_t scaled;
+    if (significand == 0 || places == 0 ||
+        !deep_fraction_digits(significand, exponent, places, direction, &scaled))
+        return kDeclined;
+    if (!text_fits(1 + static_cast<uint64_t>(places), true, len)) return -1;
+    const int shown = scaled != 0 ? decimal_length(scaled) : 0;
+    write_digits(scaled, shown, buf);
+    buf[shown] = '\0';
+    *decpt = shown - places;
+    return 0;
+}
 
 int exact_integer_text(uint64_t significand, int exponent, Layout layout, char* buf,
                        size_t len) noexcept {
