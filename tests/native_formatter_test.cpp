@@ -8,9 +8,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "conversion/fixed_digits.h"
 #include "formatter_adapter.h"
 #include "native/native_formatter.h"
 #include "platform/platform_formatter.h"
@@ -106,6 +108,48 @@ TEST(NativeFormatter, WorstCasesRunOnA64KiBStack) {
         EXPECT_EQ(c.length, n);
         EXPECT_EQ(std::string(c.text.data()), std::string(expected.data()));
     }
+}
+
+// The conversion's digits where the fast path declines and the exact path answers without a
+// text: long integer parts at any places, and deep fractions at places that show 0 to 20 of their
+// digits; against the platform formatter's, in every rounding mode, at the fit boundary too.
+TEST(NativeFormatter, DirectExactDigitsMatchThePlatformFormatter) {
+    std::mt19937_64 rng(4933);
+    for (int i = 0; i < 1200; ++i) {
+        const qtest::RoundingMode& m = qtest::kRoundingModes[i % 4];
+        qtest::ScopedRounding mode(m.mode);
+        const bool integer = i % 2 == 0;
+        const long double v = integer ? qtest::random_finite(rng, 16383 + 64, 0x7FFE)
+                                      : qtest::random_finite(rng, 0, 16383 - 64);
+        // Fractions: about the places of the first digit, less 2 to plus 20.
+        const int first = integer ? 0 : -static_cast<int>(std::floor(std::log10(std::fabs(v))));
+        const int places = integer ? static_cast<int>(rng() % 40) : first - 2 + static_cast<int>(rng() % 23);
+        const qtest::Result large = qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, v, places, 12000);
+        ASSERT_EQ(large.status, 0);
+        const size_t text = static_cast<size_t>(std::max(large.decpt, 1) + (places > 0 ? 1 + places : 0));
+        for (const size_t len : {size_t{12000}, text, text + 1}) {
+            EXPECT_EQ(qtest::call(qefgcvt::fixed_digits<NativeFormatter>, v, places, len),
+                      len == 12000 ? large : qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, v, places, len))
+                << std::hexfloat << v << " at " << places << " places, len " << len << ", " << m.name;
+        }
+    }
+}
+
+void* convert_largest(void* arg) {
+    *static_cast<qtest::Result*>(arg) = qtest::call(qefgcvt::fixed_digits<NativeFormatter>, LDBL_MAX, 3, 8000);
+    return nullptr;
+}
+
+TEST(NativeFormatter, LongestDirectDigitsRunOnA64KiBStack) {
+    qtest::Result native;
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 64 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, convert_largest, &native), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(native, qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, LDBL_MAX, 3, 8000));
 }
 
 }  // namespace

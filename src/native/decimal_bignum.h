@@ -12,6 +12,7 @@
 #include "common/assert.h"
 #include "common/estimates.h"
 #include "conversion/decoded.h"
+#include "native/bignum.h"
 #include "native/decimal.h"
 
 namespace qefgcvt {
@@ -95,12 +96,12 @@ inline constexpr Divisor<Word> kByBase(kBase);
 inline constexpr int kLimbPowerOfTwo = kWordBits == 64 ? 63 : 29;
 static_assert((Wide{1} << kLimbPowerOfTwo) < kBase && (Wide{1} << (kLimbPowerOfTwo + 1)) >= kBase);
 
-// The widest integer: LDBL_MAX < 2^16384, at most 4933 digits (bignum.h); its limbs, and room
-// for the square that makes the last power of two (twice the limbs of 2^8192, 2467 digits) and
-// for the significand's limbs on top of the power.
-inline constexpr int kMaxDigits = ceil_log10_pow2(16384);
-inline constexpr int kCapacity = (kMaxDigits + kLimbDigits - 1) / kLimbDigits + 2;
-static_assert(kMaxDigits == 4933 && kCapacity == (kLimbDigits == 19 ? 262 : 551));
+// The widest integer: LDBL_MAX < 2^16384, at most 4933 digits (bignum.h); its limbs, and two to
+// spare: for the square that makes the last power of two, twice the limbs of a power up to
+// 2^8191 (2466 digits), and for the significand's limbs times a power up to 2^16383.
+inline constexpr int kCapacity = (kMaxIntegerDigits + kLimbDigits - 1) / kLimbDigits + 2;
+static_assert(kCapacity == (kLimbDigits == 19 ? 262 : 551));
+static_assert(2 * ((ceil_log10_pow2(kMaxIntegerBits / 2 - 1) + kLimbDigits - 1) / kLimbDigits) <= kCapacity);
 
 // A column of a product: the sum of up to kCapacity products of two limbs and a carry, in three
 // words. Each product is below kBase^2 and kCapacity * kBase^2 stays far below beta^3: the top
@@ -200,9 +201,10 @@ inline void multiply(const Number& a, const Number& b, Number& out) noexcept {
 
 class DecimalInteger {
 public:
-    // significand * 2^exponent, below 2^16384, exponent >= 0.
+    // significand * 2^exponent, below 2^kMaxIntegerBits, exponent >= 0.
     DecimalInteger(uint64_t significand, int exponent) noexcept {
-        QEFGCVT_ASSERT(exponent >= 0 && exponent + bit_length(significand | 1) <= 16384);
+        QEFGCVT_ASSERT(exponent >= 0 &&
+                       (significand == 0 || exponent + bit_length(significand) <= kMaxIntegerBits));
         if (significand == 0) exponent = 0;  // no limbs to multiply by: 1 * 2^0 times zero
         Number* x = &number_;
         Number* scratch = &scratch_;
@@ -245,8 +247,6 @@ public:
     }
 
 private:
-    static int bit_length(uint64_t x) noexcept { return 64 - __builtin_clzll(x); }
-
     // The kLimbDigits digits of a limb.
     static void write_limb(Word limb, char* out) noexcept {
         if constexpr (kLimbDigits == 19) {
