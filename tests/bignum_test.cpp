@@ -441,6 +441,17 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
         mpz_mul_2exp(expected.z, value.z, 1);
         ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "twice " << x.size << " limbs";
 
+#ifdef __SIZEOF_INT128__
+        if (x.size + 2 <= kCapacity) {  // times a word: all ones, the top bit alone, random
+            const uint64_t word = i % 3 == 0 ? kAllOnes : i % 3 == 1 ? uint64_t{1} << 63 : rng();
+            decimal_bignum::multiply(x, word, out);
+            set_decimal(value.z, x);
+            mpz_mul(expected.z, value.z, Integer(word).z);
+            set_decimal(actual.z, out);
+            ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << x.size << " limbs times " << word;
+            ASSERT_NE(out.limb[out.size - 1], 0u);
+        }
+#endif
         Number small;  // 1 to 3 limbs, as a 64-bit significand takes
         small.size = 1 + i % 3;
         for (int j = 0; j < small.size; ++j)

@@ -183,6 +183,46 @@ inline void twice(Number& a) noexcept {
     }
 }
 
+// (a + b) mod kBase for a, b < kBase, counting the wrap in `carry`; 2 * kBase may exceed beta,
+// so b is compared with what kBase leaves of a.
+inline Word add_limbs(Word a, Word b, Word& carry) noexcept {
+    const Word rest = static_cast<Word>(kBase - a);
+    const Word over = static_cast<Word>(0) - static_cast<Word>(b >= rest);
+    carry = static_cast<Word>(carry - over);
+    return static_cast<Word>((b - (rest & over)) + (a & ~over));
+}
+
+#ifdef __SIZEOF_INT128__
+// out = a * factor for a factor of one word, beta < 2 * kBase, out another number: each limb's
+// product a_i * factor < kBase * beta splits by one division into a limb and a quotient below
+// factor < 2 * kBase: the quotient less kBase lands on the next limb, and the kBase it may hold on
+// the one after. The divisions wait for no carry; only the additions of limbs do. The product
+// may take two limbs more than a (a near kBase^n, factor near beta > kBase).
+inline void multiply(const Number& a, Word factor, Number& out) noexcept {
+    static_assert(Wide{kBase} * 2 > Word(~Word{0}));
+    QEFGCVT_ASSERT(a.size > 0 && a.size + 2 <= kCapacity && &a != &out);
+    Word quotient = 0;      // of the limb before, less kBase where it reached it
+    Word above = 0;         // 1 where it reached kBase, for the limb after this one
+    Word above_before = 0;  // the same of the limb before that, for this one
+    Word carry = 0;         // at most 2
+    for (int i = 0; i < a.size + 2; ++i) {
+        const Wide t = i < a.size ? Wide{a.limb[i]} * factor : 0;
+        const QuotientRemainder<Word> split =
+            kByBase.divide(static_cast<Word>(t >> kWordBits), static_cast<Word>(t));
+        Word next_carry = 0;
+        Word limb = add_limbs(split.remainder, quotient, next_carry);
+        out.limb[i] = add_limbs(limb, static_cast<Word>(above_before + carry), next_carry);
+        carry = next_carry;
+        above_before = above;
+        above = split.quotient >= kBase;
+        quotient = static_cast<Word>(split.quotient - (kBase & (Word{0} - above)));
+    }
+    QEFGCVT_ASSERT(quotient == 0 && above == 0 && above_before == 0 && carry == 0);
+    out.size = a.size + 2;
+    while (out.size > 1 && out.limb[out.size - 1] == 0) --out.size;  // zero keeps a limb
+}
+#endif
+
 // out = a * b for b of at most 3 limbs (a 64-bit integer), column by column; out another number.
 inline void multiply(const Number& a, const Number& b, Number& out) noexcept {
     QEFGCVT_ASSERT(a.size > 0 && b.size > 0 && b.size <= 3 && a.size + b.size <= kCapacity);
@@ -220,7 +260,10 @@ public:
             scratch = t;
             if ((exponent >> below) & 1) twice(*x);
         }
-        // Times the significand, in limbs.
+        // Times the significand: a word, or its limbs where a word is narrower.
+#ifdef __SIZEOF_INT128__
+        multiply(*x, significand, *scratch);
+#else
         Number factor;
         factor.size = 0;
         uint64_t rest = significand;
@@ -228,6 +271,7 @@ public:
             factor.limb[factor.size++] = static_cast<Word>(rest % kBase);
         } while ((rest /= kBase) != 0);
         multiply(*x, factor, *scratch);
+#endif
         x = scratch;
         result_ = x;
     }
