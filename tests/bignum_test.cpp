@@ -488,8 +488,10 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
 
 TEST(Bignum, PowersOfFiveTablesAndProductsBoundTheExactPowers) {
     using namespace powers_of_five;
-    for (int r = 0; r < kSmallPowers; ++r) ASSERT_TRUE(bounds(kSmall[r], r, 1));  // exact
-    for (int q = 0; q < kLargePowers; ++q) ASSERT_TRUE(bounds(kLarge[q], kSmallPowers * q, 1));
+    for (int r = 0; r < kSmallPowers; ++r)  // exact
+        ASSERT_TRUE(bounds({kSmall[r], exponent_of_power(r)}, r, 1));
+    for (int q = 0; q < kLargePowers; ++q)
+        ASSERT_TRUE(bounds({kLarge[q], exponent_of_power(kSmallPowers * q)}, kSmallPowers * q, 1));
     for (int n = 0; n <= kMaxFivePower; ++n) ASSERT_TRUE(bounds(power_of_five(n), n, 3));
 }
 

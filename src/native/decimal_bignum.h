@@ -272,8 +272,7 @@ public:
         } while ((rest /= kBase) != 0);
         multiply(*x, factor, *scratch);
 #endif
-        x = scratch;
-        result_ = x;
+        result_ = scratch;
     }
 
     // Decimal digits of the number.

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/assert.h"
+#include "common/estimates.h"
 #include "common/uint128.h"
 
 namespace qefgcvt {
@@ -63,32 +64,41 @@ struct Exact {
     }
 };
 
-// 5^r for r < kSmallPowers, exact.
-inline constexpr std::array<Power, kSmallPowers> kSmall = [] {
-    std::array<Power, kSmallPowers> table{};
-    Exact x;
-    x.limb[0] = 1;
-    for (Power& p : table) {
-        p = x.top();
-        x.multiply(5);
-    }
-    return table;
-}();
+// The binary exponent of 5^n's top 128 bits: its bit count, ceil(n * log2(5)) for n >= 1
+// (estimates.h, proved up to 4950), less 128.
+constexpr int exponent_of_power(int n) { return (n == 0 ? 1 : ceil_log2_pow5(n)) - 128; }
 
-// 5^(kSmallPowers * q) for q < kLargePowers, truncated: 5^56 = (5^8)^7.
-inline constexpr std::array<Power, kLargePowers> kLarge = [] {
-    std::array<Power, kLargePowers> table{};
+// The significands of 5^r for r < kSmallPowers, exact, and of 5^(kSmallPowers * q) for
+// q < kLargePowers, truncated: 16 bytes each, 2320 in all. 5^56 = (5^8)^7. Making them checks
+// each entry's exponent against exponent_of_power.
+template <int kCount>
+struct Significands {
+    std::array<Uint128, kCount> of;
+    bool exponents_estimated = true;
+};
+template <int kCount, int kStep>
+constexpr Significands<kCount> significands_of_powers() {
+    Significands<kCount> table{};
     Exact x;
     x.limb[0] = 1;
-    for (Power& p : table) {
-        p = x.top();
-        for (int i = 0; i < kSmallPowers / 8; ++i) x.multiply(390625);  // 5^8
+    for (int i = 0; i < kCount; ++i) {
+        const Power p = x.top();
+        table.exponents_estimated &= p.exponent == exponent_of_power(i * kStep);
+        table.of[i] = p.significand;
+        for (int j = 0; j < kStep; j += kStep % 8 == 0 ? 8 : 1) x.multiply(kStep % 8 == 0 ? 390625 : 5);
     }
     return table;
-}();
-static_assert(kSmallPowers % 8 == 0);
-static_assert(kSmall[1].significand.high == uint64_t{5} << 61 && kSmall[1].exponent == -125);
-static_assert(kLarge[1].exponent == 131 - 128 && kLarge[0].significand.high == uint64_t{1} << 63);
+}
+inline constexpr Significands<kSmallPowers> kSmallTable = significands_of_powers<kSmallPowers, 1>();
+inline constexpr Significands<kLargePowers> kLargeTable =
+    significands_of_powers<kLargePowers, kSmallPowers>();
+static_assert(kSmallTable.exponents_estimated && kLargeTable.exponents_estimated);
+inline constexpr const std::array<Uint128, kSmallPowers>& kSmall = kSmallTable.of;
+inline constexpr const std::array<Uint128, kLargePowers>& kLarge = kLargeTable.of;
+static_assert(kSmallPowers % 8 == 0 && kSmallPowers * (kLargePowers - 1) <= kMaxEstimatedFiveExponent);
+static_assert(kSmall[1].high == uint64_t{5} << 61 && exponent_of_power(1) == -125);
+static_assert(kLarge[0].high == uint64_t{1} << 63 && exponent_of_power(56) == 131 - 128);
+static_assert(sizeof kSmall + sizeof kLarge == 2320);
 
 // A 256-bit number, four words, little endian.
 struct Uint256 {
@@ -121,14 +131,13 @@ inline Uint256 full_product(Uint128 a, Uint128 b) noexcept {
 inline powers_of_five::Power power_of_five(int n) noexcept {
     using namespace powers_of_five;
     QEFGCVT_ASSERT(n >= 0 && n <= kMaxFivePower);
-    const Power& large = kLarge[n / kSmallPowers];
-    const Power& small = kSmall[n % kSmallPowers];
-    const Uint256 p = full_product(large.significand, small.significand);  // at least 2^254
+    const int q = n / kSmallPowers, r = n % kSmallPowers;
+    const Uint256 p = full_product(kLarge[q], kSmall[r]);  // at least 2^254
     const int shift = p.word[3] >> 63 ? 128 : 127;
     const Uint128 top = shift == 128 ? Uint128{p.word[3], p.word[2]}
                                      : Uint128{(p.word[3] << 1) | (p.word[2] >> 63),
                                                (p.word[2] << 1) | (p.word[1] >> 63)};
-    return {top, large.exponent + small.exponent + shift};
+    return {top, exponent_of_power(kSmallPowers * q) + exponent_of_power(r) + shift};
 }
 
 }  // namespace qefgcvt
