@@ -436,10 +436,12 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
         ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "square of " << x.size << " limbs";
         ASSERT_NE(out.limb[out.size - 1], 0u);
 
-        decimal_bignum::twice(x);
-        set_decimal(actual.z, x);
-        mpz_mul_2exp(expected.z, value.z, 1);
-        ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "twice " << x.size << " limbs";
+        if (2 * x.size + 1 <= kCapacity) {
+            decimal_bignum::square(x, out, true);
+            set_decimal(actual.z, out);
+            mpz_mul_2exp(expected.z, expected.z, 1);
+            ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "twice the square of " << x.size << " limbs";
+        }
 
 #ifdef __SIZEOF_INT128__
         if (x.size + 2 <= kCapacity) {  // times a word: all ones, the top bit alone, random

@@ -110,6 +110,20 @@ struct Column {
     Wide low = 0;
     Word top = 0;
 
+    // (top * beta + high) / kBase: in 64-bit limbs top < kCapacity < 2^9 and 2^9 divides kBase
+    // (10^19 = 2^19 * 5^19), so it is floor((top * beta + high) / 2^9), one word, over kBase / 2^9:
+    // a division by a constant.
+    static QuotientRemainder<Word> divide_top(Word top, Word high) noexcept {
+#ifdef __SIZEOF_INT128__
+        static_assert(kWordBits == 64 && kCapacity < 512 && kBase % 512 == 0);
+        QEFGCVT_ASSERT(top < 512);
+        const Word quotient = ((top << 55) | (high >> 9)) / (kBase / 512);
+        return {quotient, static_cast<Word>(high - quotient * kBase)};  // below kBase
+#else
+        return kByBase.divide(top, high);
+#endif
+    }
+
     void add(Wide x) noexcept {
         low += x;
         top += low < x;
@@ -126,7 +140,7 @@ struct Column {
     // column, which a wide word holds (below kCapacity * kBase).
     Word limb() noexcept {
         QEFGCVT_ASSERT(top < kBase);
-        const QuotientRemainder<Word> high = kByBase.divide(top, static_cast<Word>(low >> kWordBits));
+        const QuotientRemainder<Word> high = divide_top(top, static_cast<Word>(low >> kWordBits));
         const QuotientRemainder<Word> rest = kByBase.divide(high.remainder, static_cast<Word>(low));
         low = (Wide{high.quotient} << kWordBits) | rest.quotient;
         top = 0;
@@ -139,12 +153,14 @@ struct Number {
     int size;
 };
 
-// out = a * a, column by column: each cross product once, doubled, and the diagonal. a is not
-// zero and out another number.
-inline void square(const Number& a, Number& out) noexcept {
+// out = a * a, or 2 * a * a where `doubled`, column by column: each cross product once, doubled,
+// and the diagonal. a is not zero, out another number, with room for 2 * a.size limbs and, where
+// doubled, one more.
+inline void square(const Number& a, Number& out, bool doubled = false) noexcept {
     const int n = a.size;
     QEFGCVT_ASSERT(n > 0 && 2 * n <= kCapacity && &a != &out);
     Column column;
+    // A column sums at most n products below kBase^2, doubled: below 2^135 for n <= 131.
     for (int k = 0; k < 2 * n - 1; ++k) {
         // Two independent sums, for two carry chains at a time.
         Column cross, other;
@@ -157,29 +173,15 @@ inline void square(const Number& a, Number& out) noexcept {
         cross.add(other);
         cross.twice();
         if (k % 2 == 0) cross.add(Wide{a.limb[k / 2]} * a.limb[k / 2]);
+        if (doubled) cross.twice();  // the carry in is doubled already
         cross.add(column.low);
         column = cross;
         out.limb[k] = column.limb();
     }
     out.size = 2 * n - 1;
-    if (column.low != 0) out.limb[out.size++] = column.limb();
-    QEFGCVT_ASSERT(column.low == 0);
-}
-
-// a *= 2, in place: each limb twice over plus the carry, less kBase where that reaches it
-// (2 * kBase may exceed beta: a limb plus the carry is compared with what kBase leaves of it).
-inline void twice(Number& a) noexcept {
-    Word carry = 0;
-    for (int i = 0; i < a.size; ++i) {
-        const Word limb = a.limb[i], rest = static_cast<Word>(kBase - limb);
-        const Word with_carry = static_cast<Word>(limb + carry);
-        const Word over = static_cast<Word>(0) - static_cast<Word>(with_carry >= rest);
-        a.limb[i] = static_cast<Word>(with_carry + ((limb & ~over) | (static_cast<Word>(0 - rest) & over)));
-        carry = over & 1;
-    }
-    if (carry != 0) {
-        QEFGCVT_ASSERT(a.size < kCapacity);
-        a.limb[a.size++] = carry;
+    while (column.low != 0) {  // below 2 * kBase^(2n): two limbs at most
+        QEFGCVT_ASSERT(out.size < kCapacity);
+        out.limb[out.size++] = column.limb();
     }
 }
 
@@ -254,11 +256,10 @@ public:
         x->limb[0] = Word{1} << (exponent >> below);
         x->size = 1;
         while (below-- > 0) {
-            square(*x, *scratch);
+            square(*x, *scratch, ((exponent >> below) & 1) != 0);
             Number* t = x;
             x = scratch;
             scratch = t;
-            if ((exponent >> below) & 1) twice(*x);
         }
         // Times the significand: a word, or its limbs where a word is narrower.
 #ifdef __SIZEOF_INT128__
