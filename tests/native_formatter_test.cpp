@@ -77,17 +77,20 @@ TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
     }
 }
 
-// The longest texts, each on a thread with a 64 KiB stack, against the platform's text.
+// The longest texts and their conversions, each on a thread with a 64 KiB stack, against the
+// platform formatter's.
 struct WorstCase {
     long double value;
     int precision;
     std::vector<char> text = std::vector<char>(20000);
     int length = 0;
+    qtest::Result digits = {};
 };
 
 void* format_worst_case(void* arg) {
     auto* c = static_cast<WorstCase*>(arg);
     c->length = native_text(c->value, c->precision, c->text.data(), c->text.size());
+    c->digits = qtest::call(qefgcvt::fixed_digits<NativeFormatter>, c->value, c->precision, 20000);
     return nullptr;
 }
 
@@ -107,6 +110,7 @@ TEST(NativeFormatter, WorstCasesRunOnA64KiBStack) {
                                                         expected.size());
         EXPECT_EQ(c.length, n);
         EXPECT_EQ(std::string(c.text.data()), std::string(expected.data()));
+        EXPECT_EQ(c.digits, qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, c.value, c.precision, 20000));
     }
 }
 
@@ -133,23 +137,6 @@ TEST(NativeFormatter, DirectExactDigitsMatchThePlatformFormatter) {
                 << std::hexfloat << v << " at " << places << " places, len " << len << ", " << m.name;
         }
     }
-}
-
-void* convert_largest(void* arg) {
-    *static_cast<qtest::Result*>(arg) = qtest::call(qefgcvt::fixed_digits<NativeFormatter>, LDBL_MAX, 3, 8000);
-    return nullptr;
-}
-
-TEST(NativeFormatter, LongestDirectDigitsRunOnA64KiBStack) {
-    qtest::Result native;
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, 64 * 1024), 0);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attr, convert_largest, &native), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-    EXPECT_EQ(native, qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, LDBL_MAX, 3, 8000));
 }
 
 }  // namespace
