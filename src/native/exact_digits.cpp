@@ -76,7 +76,13 @@ bool text_fits(uint64_t digits, bool with_radix, size_t len) noexcept {
 int exact_direct_digits(uint64_t significand, int exponent, int places, Direction direction,
                         int* decpt, char* buf, size_t len) noexcept {
     QEFGCVT_ASSERT(places >= 0);
+    if (significand == 0) return kDeclined;
     if (exponent >= 0) {  // "ddd.000": the integer's digits, then the places' zeros
+        // At least floor((length - 1 + exponent) * log10(2)) + 1 digits: a text that cannot fit
+        // even so costs none.
+        const int fewest = floor_log10_pow2(63 - __builtin_clzll(significand) + exponent) + 1;
+        if (!text_fits(static_cast<uint64_t>(fewest) + static_cast<uint64_t>(places), places > 0, len))
+            return -1;
         const DecimalInteger integer(significand, exponent);
         const int digits = integer.digits();
         const uint64_t without_radix = static_cast<uint64_t>(digits) + static_cast<uint64_t>(places);
@@ -89,8 +95,7 @@ int exact_direct_digits(uint64_t significand, int exponent, int places, Directio
     }
     // round(v * 10^places): its digits, the text's leading zeros gone, each lowering decpt.
     uint64_t scaled;
-    if (significand == 0 || places == 0 ||
-        !deep_fraction_digits(significand, exponent, places, direction, &scaled))
+    if (places == 0 || !deep_fraction_digits(significand, exponent, places, direction, &scaled))
         return kDeclined;
     if (!text_fits(1 + static_cast<uint64_t>(places), true, len)) return -1;
     const int shown = scaled != 0 ? decimal_length(scaled) : 0;
