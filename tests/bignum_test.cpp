@@ -551,8 +551,8 @@ TEST(Bignum, DeepFractionDigitsAreExactlyRounded) {
             if (settled) {
                 ASSERT_EQ(std::to_string(digits), expected) << name;
             } else {
-                // Declined only for more than 17 digits or next to a boundary.
-                ASSERT_TRUE(expected.size() > 17 || near_a_boundary(significand, exponent, places)) << name;
+                // Declined only for more than 18 digits or next to a boundary.
+                ASSERT_TRUE(expected.size() > 18 || near_a_boundary(significand, exponent, places)) << name;
             }
         }
     }

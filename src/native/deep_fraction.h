@@ -1,12 +1,13 @@
 // The digits of a deep fraction at a count of places: round(v * 10^places) for v =
-// significand * 2^exponent when that integer has at most 19 digits, from a 128-bit power of
+// significand * 2^exponent when that integer fits in 64 bits, from a 128-bit power of
 // five (powers_of_five.h), in the caller's direction: a few products instead of the exact path's
 // big numbers, however many zeros come first.
 //
 // deep_fraction_digits(1 << 63, -1063, 320, kNearestEven, &digits) (2^-1000 = 9.33e-302 at 320
 // places) sets digits to 9332636185032188790 and returns true. It returns false, leaving the
-// call to the exact path, where more than 19 digits may show or where the power's truncation
-// leaves the rounding open: a value within 2^-61 of a unit of the last place, or of a half.
+// call to the exact path, where the integer may not fit in 64 bits or where the power's
+// truncation leaves the rounding open: a value within 2^-60 of a unit of the last place, or of a
+// half.
 #pragma once
 
 #include <cstdint>
@@ -60,10 +61,10 @@ inline bool deep_fraction_digits(uint64_t significand, int exponent, int places,
     QEFGCVT_ASSERT(significand != 0 && exponent < 0 && exponent >= -kMaxEstimatedBinaryExponent &&
                    places >= 0);
     // v < 2^(length + exponent), so v * 10^places < 10^(floor((length + exponent) * log10(2))
-    // + 1 + places): at most 19 digits where that exponent is 19 or less.
+    // + 1 + places): at most 20 digits where that exponent is 20 or less. Then places <= 19 +
+    // 4951 (2^-16445 > 10^-4952), which the table reaches.
     const int length = 64 - __builtin_clzll(significand);
-    if (places > 18 - floor_log10_pow2(length + exponent)) return false;
-    // Then places <= 18 + 4951 (2^-16445 > 10^-4952), which the table reaches.
+    if (places > 19 - floor_log10_pow2(length + exponent)) return false;
     QEFGCVT_ASSERT(places <= powers_of_five::kMaxFivePower);
 
     // v * 10^places = significand * 5^places * 2^(places + exponent)
@@ -75,10 +76,12 @@ inline bool deep_fraction_digits(uint64_t significand, int exponent, int places,
     const uint64_t middle = low.high + high.low;
     const Uint256 product{{low.low, middle, high.high + (middle < low.high), 0}};
     const int bits = -(five.exponent + places + exponent);
-    // The product is at least significand * 2^127 and the integer below 2^64, so 2^bits
-    // exceeds significand * 2^63: the error is below 3 * 2^-63 of a unit.
-    QEFGCVT_ASSERT(bits >= 64);
     const Uint256 most = plus(plus(plus(product, significand - 1), significand), significand);
+    // The integer must fit in 64 bits, rounded up too. As the product is at least
+    // 2^(length - 1 + 127), 2^bits then exceeds 2^(length + 62): the error is below 3 * 2^-62
+    // of a unit.
+    if (shift_right(most, bits + 64) != 0 || shift_right(most, bits) == UINT64_MAX) return false;
+    QEFGCVT_ASSERT(bits >= length + 63);
 
     // The integer and the half bit must read the same at both ends, and the fraction must be
     // known not to be zero nor exactly a half.

@@ -27,8 +27,8 @@ int exact_fraction_text(uint64_t significand, int exponent, Layout layout, Direc
                         char* buf, size_t len) noexcept;
 
 // direct_fixed's digit result (formatter.h) for what the fast path declines, where it comes
-// without a text: every digit of an integer (exponent >= 0) and its places as zeros, or the at
-// most 19 digits a fraction shows at `places` (deep_fraction.h). Returns 0, or -1 where the
+// without a text: every digit of an integer (exponent >= 0) and its places as zeros, or the
+// digits a fraction shows at `places` where they fit in 64 bits (deep_fraction.h). Returns 0, or -1 where the
 // text and its terminator do not fit in len bytes, or kDeclined (anything else, and a deep
 // fraction the 128-bit powers leave open), writing nothing but for 0.
 int exact_direct_digits(uint64_t significand, int exponent, int places, Direction direction,

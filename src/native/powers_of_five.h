@@ -19,8 +19,8 @@ namespace powers_of_five {
 
 // 5^55 < 2^128 < 5^56: the small powers are exact in 128 bits.
 inline constexpr int kSmallPowers = 56;
-// The deepest power the digits of a fraction need: 19 digits past the zeros of the smallest
-// denormal, 4951 + 19 (deep_fraction.h), within the 89 large powers 5^(56 * q).
+// The deepest power the digits of a fraction need: 20 digits from the first of the smallest
+// denormal, 4951 + 19 places (deep_fraction.h), within the 89 large powers 5^(56 * q).
 inline constexpr int kLargePowers = 89;
 inline constexpr int kMaxFivePower = kSmallPowers * kLargePowers - 1;  // 4983
 static_assert(kMaxFivePower >= 4951 + 19);
