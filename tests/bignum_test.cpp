@@ -1,7 +1,7 @@
 // The exact path's big-number arithmetic against GMP's integers: powers of five, squares in
 // both digit widths, the decimal digits of binary fractions with what lies beyond them, and the
-// base-10^9 chunks of big integers, at the limb and chunk boundaries and at the extremes of the
-// 80-bit format.
+// decimal digits of big integers (decimal_bignum.h: its divisions, squares and products too), at
+// the limb boundaries and at the extremes of the 80-bit format.
 #include <gmp.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "native/bignum.h"
+#include "native/decimal_bignum.h"
+#include "native/deep_fraction.h"
+#include "native/powers_of_five.h"
 
 namespace {
 
@@ -305,17 +308,14 @@ TEST(Bignum, FractionDigitsAndTailsAreExact) {
     }
 }
 
-// significand * 2^exponent in base 10^9, least significant first.
-std::vector<Limb> exact_chunks(uint64_t significand, int exponent) {
+// The decimal digits of significand * 2^exponent.
+std::string exact_digits(uint64_t significand, int exponent) {
     Integer value(significand);
     mpz_mul_2exp(value.z, value.z, static_cast<unsigned long>(exponent));
-    std::vector<Limb> chunks;
-    do chunks.push_back(static_cast<Limb>(mpz_fdiv_q_ui(value.z, value.z, kChunkBase)));
-    while (mpz_sgn(value.z) != 0);
-    return chunks;
+    return decimal(value.z);
 }
 
-TEST(Bignum, IntegerChunksAreExact) {
+TEST(Bignum, IntegerDigitsAreExact) {
     struct Case {
         uint64_t significand;
         int exponent;
@@ -354,24 +354,213 @@ TEST(Bignum, IntegerChunksAreExact) {
     std::mt19937_64 rng(549);
     for (int i = 0; i < 300; ++i)
         cases.push_back({rng(), static_cast<int>(rng() % (kMaxIntegerBits - 64 + 1)), "random"});
+    // Every exponent of the format, each squaring and doubling of the power of two among them.
+    for (int exponent = 0; exponent <= kMaxIntegerBits - 64; ++exponent)
+        cases.push_back({rng() | uint64_t{1} << 63, exponent, "every exponent"});
 
+    std::vector<char> text(kMaxIntegerDigits + 2);
     for (const Case& c : cases) {
-        const std::vector<Limb> expected = exact_chunks(c.significand, c.exponent);
-        std::array<Limb, kMaxIntegerChunks + 1> chunks;
-        chunks.fill(kChunkBase);  // no chunk holds this: the one past the end stays so
-        const int count = BigInteger(c.significand, c.exponent).to_chunks(chunks.data());
+        const std::string expected = exact_digits(c.significand, c.exponent);
+        std::fill(text.begin(), text.end(), 'x');
+        const DecimalInteger integer(c.significand, c.exponent);
         const std::string name = c.name + " (" + std::to_string(c.significand) + " * 2^" +
                                  std::to_string(c.exponent) + ")";
-        ASSERT_EQ(chunks[kMaxIntegerChunks], kChunkBase) << name;
-        ASSERT_EQ(std::vector<Limb>(chunks.begin(), chunks.begin() + count), expected) << name;
+        ASSERT_EQ(integer.digits(), static_cast<int>(expected.size())) << name;
+        integer.write(text.data());
+        ASSERT_EQ(text[expected.size()], 'x') << name;  // nothing written past the digits
+        ASSERT_EQ(std::string(text.data(), expected.size()), expected) << name;
+    }
+}
+
+// Division of two words by the decimal limb base and by other divisors, normalised (top bit
+// set) or not, against the compiler's division, at the quotient's limit (high = D - 1).
+template <class Word, class Wide>
+void expect_divisions_exact(Word divisor, std::mt19937_64& rng) {
+    const decimal_bignum::Divisor<Word> by(divisor);
+    constexpr Word kMax = static_cast<Word>(~Word{0});
+    for (int i = 0; i < 20000; ++i) {
+        const Word high = i < 4 ? static_cast<Word>(divisor - 1 - i % 2) : static_cast<Word>(rng() % divisor);
+        const Word low = i % 4 == 0 ? kMax : i % 4 == 1 ? 0 : static_cast<Word>(rng());
+        const Wide value = (static_cast<Wide>(high) << (8 * sizeof(Word))) | low;
+        const auto [quotient, remainder] = by.divide(high, low);
+        ASSERT_EQ(quotient, static_cast<Word>(value / divisor)) << divisor;
+        ASSERT_EQ(remainder, static_cast<Word>(value % divisor)) << divisor;
+    }
+}
+
+TEST(Bignum, DivisionsByAnInvariantDivisorAreExact) {
+    std::mt19937_64 rng(19);
+    for (const uint32_t divisor : {1000000000u, 1u, 3u, 0x80000000u, 0xFFFFFFFFu, 0x80000001u})
+        expect_divisions_exact<uint32_t, uint64_t>(divisor, rng);
+    for (int i = 0; i < 20; ++i)
+        expect_divisions_exact<uint32_t, uint64_t>(static_cast<uint32_t>(rng() >> (rng() % 32)) | 1, rng);
+#ifdef __SIZEOF_INT128__
+    __extension__ using Wide = unsigned __int128;
+    for (const uint64_t divisor : {uint64_t{10000000000000000000u}, uint64_t{1}, uint64_t{1} << 63, kAllOnes})
+        expect_divisions_exact<uint64_t, Wide>(divisor, rng);
+    for (int i = 0; i < 20; ++i) expect_divisions_exact<uint64_t, Wide>(rng() >> (rng() % 64) | 1, rng);
+#endif
+}
+
+// A number in the decimal limb base as GMP's integer.
+void set_decimal(mpz_t out, const decimal_bignum::Number& x) {
+    mpz_set_ui(out, 0);
+    Integer limb;
+    for (int i = x.size; i-- > 0;) {
+        mpz_mul_ui(out, out, 10);  // times kBase, a power of ten at a time
+        for (int d = 1; d < decimal_bignum::kLimbDigits; ++d) mpz_mul_ui(out, out, 10);
+        mpz_add(out, out, Integer(x.limb[i]).z);
+    }
+}
+
+TEST(Bignum, DecimalSquaresAndProductsAreExact) {
+    using decimal_bignum::kBase;
+    using decimal_bignum::kCapacity;
+    using decimal_bignum::Number;
+    std::mt19937_64 rng(262);
+    Integer value, factor, expected, actual;
+    for (int i = 0; i < 600; ++i) {
+        // Every size up to the largest square, with limbs at the base's edges: the fullest columns.
+        Number x;
+        x.size = 1 + i % (kCapacity / 2);
+        for (int j = 0; j < x.size; ++j) {
+            const uint64_t r = rng();
+            x.limb[j] = static_cast<decimal_bignum::Word>(i % 3 == 0 ? kBase - 1 : r % 4 == 0 ? 0 : r % kBase);
+        }
+        if (x.limb[x.size - 1] == 0) x.limb[x.size - 1] = 1;
+        set_decimal(value.z, x);
+        Number out;
+        decimal_bignum::square(x, out);
+        mpz_mul(expected.z, value.z, value.z);
+        set_decimal(actual.z, out);
+        ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "square of " << x.size << " limbs";
+        ASSERT_NE(out.limb[out.size - 1], 0u);
+
+        if (2 * x.size + 1 <= kCapacity) {
+            decimal_bignum::square(x, out, true);
+            set_decimal(actual.z, out);
+            mpz_mul_2exp(expected.z, expected.z, 1);
+            ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "twice the square of " << x.size << " limbs";
+        }
+
+#ifdef __SIZEOF_INT128__
+        if (x.size + 2 <= kCapacity) {  // times a word: all ones, the top bit alone, random
+            const uint64_t word = i % 3 == 0 ? kAllOnes : i % 3 == 1 ? uint64_t{1} << 63 : rng();
+            decimal_bignum::multiply(x, word, out);
+            set_decimal(value.z, x);
+            mpz_mul(expected.z, value.z, Integer(word).z);
+            set_decimal(actual.z, out);
+            ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << x.size << " limbs times " << word;
+            ASSERT_NE(out.limb[out.size - 1], 0u);
+        }
+#endif
+        Number small;  // 1 to 3 limbs, as a 64-bit significand takes
+        small.size = 1 + i % 3;
+        for (int j = 0; j < small.size; ++j)
+            small.limb[j] = static_cast<decimal_bignum::Word>(i % 2 == 0 ? kBase - 1 : rng() % kBase);
+        if (small.limb[small.size - 1] == 0) small.limb[small.size - 1] = 1;
+        if (x.size + small.size > kCapacity) continue;
+        decimal_bignum::multiply(x, small, out);
+        set_decimal(value.z, x);
+        set_decimal(factor.z, small);
+        mpz_mul(expected.z, value.z, factor.z);
+        set_decimal(actual.z, out);
+        ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "product of " << x.size << " limbs";
+    }
+}
+
+// Whether 5^n lies in [significand, significand + slack) * 2^exponent, with the top bit set.
+::testing::AssertionResult bounds(const powers_of_five::Power& p, int n, unsigned long slack) {
+    if ((p.significand.high >> 63) == 0) return ::testing::AssertionFailure() << "not normalised";
+    Integer power, low, high;
+    mpz_ui_pow_ui(power.z, 5, static_cast<unsigned long>(n));
+    const uint64_t words[2] = {p.significand.low, p.significand.high};
+    mpz_import(low.z, 2, -1, sizeof(uint64_t), 0, 0, words);
+    mpz_add_ui(high.z, low.z, slack);
+    if (p.exponent >= 0) {
+        mpz_mul_2exp(low.z, low.z, static_cast<unsigned long>(p.exponent));
+        mpz_mul_2exp(high.z, high.z, static_cast<unsigned long>(p.exponent));
+    } else {
+        mpz_mul_2exp(power.z, power.z, static_cast<unsigned long>(-p.exponent));
+    }
+    if (mpz_cmp(low.z, power.z) > 0 || mpz_cmp(power.z, high.z) >= 0)
+        return ::testing::AssertionFailure() << "5^" << n << " outside the bounds";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Bignum, PowersOfFiveTablesAndProductsBoundTheExactPowers) {
+    using namespace powers_of_five;
+    for (int r = 0; r < kSmallPowers; ++r)  // exact
+        ASSERT_TRUE(bounds({kSmall[r], exponent_of_power(r)}, r, 1));
+    for (int q = 0; q < kLargePowers; ++q)
+        ASSERT_TRUE(bounds({kLarge[q], exponent_of_power(kSmallPowers * q)}, kSmallPowers * q, 1));
+    for (int n = 0; n <= kMaxFivePower; ++n) ASSERT_TRUE(bounds(power_of_five(n), n, 3));
+}
+
+// round(significand * 2^exponent * 10^places) in `direction`, exactly.
+std::string exact_rounded(uint64_t significand, int exponent, int places, Direction direction) {
+    Integer scaled(significand), remainder;
+    mpz_ui_pow_ui(remainder.z, 10, static_cast<unsigned long>(places));
+    mpz_mul(scaled.z, scaled.z, remainder.z);
+    const auto bits = static_cast<unsigned long>(-exponent);
+    mpz_tdiv_r_2exp(remainder.z, scaled.z, bits);
+    mpz_tdiv_q_2exp(scaled.z, scaled.z, bits);
+    const Tail tail = exact_tail(remainder.z, -exponent);
+    if (rounds_up(tail, direction, mpz_odd_p(scaled.z) != 0)) mpz_add_ui(scaled.z, scaled.z, 1);
+    return decimal(scaled.z);
+}
+
+// Whether the fraction of significand * 2^exponent * 10^places lies within 2^-60 of 0, of a half
+// or of 1: where the 128-bit powers may leave the rounding open.
+bool near_a_boundary(uint64_t significand, int exponent, int places) {
+    Integer scaled(significand), fraction, boundary;
+    mpz_ui_pow_ui(fraction.z, 10, static_cast<unsigned long>(places));
+    mpz_mul(scaled.z, scaled.z, fraction.z);
+    const auto bits = static_cast<unsigned long>(-exponent);
+    mpz_tdiv_r_2exp(fraction.z, scaled.z, bits);
+    for (int half = 0; half <= 2; ++half) {
+        mpz_set_ui(boundary.z, static_cast<unsigned long>(half));
+        mpz_mul_2exp(boundary.z, boundary.z, bits - 1);
+        mpz_sub(boundary.z, boundary.z, fraction.z);
+        if (mpz_sgn(boundary.z) == 0) return true;
+        mpz_abs(boundary.z, boundary.z);
+        if (mpz_sizeinbase(boundary.z, 2) + 60 <= bits) return true;
+    }
+    return false;
+}
+
+TEST(Bignum, DeepFractionDigitsAreExactlyRounded) {
+    std::mt19937_64 rng(4970);
+    constexpr Direction kDirections[] = {Direction::kNearestEven, Direction::kAwayFromZero,
+                                         Direction::kTowardZero};
+    for (int i = 0; i < 20000; ++i) {
+        // Normal and subnormal significands, shallow fractions with ties among them.
+        const int exponent = -1 - static_cast<int>(rng() % (i % 4 == 0 ? 200 : kMaxFractionBits));
+        uint64_t significand = i % 5 == 0 ? rng() >> (rng() % 64) : rng() | uint64_t{1} << 63;
+        if (i % 7 == 0) significand = (significand | 1) << (rng() % 64);  // trailing zeros
+        if (significand == 0) significand = 1;
+        // About the zeros before the first digit: floor(log10(v)) is within one of this.
+        const int zeros = -floor_log10_pow2(bit_length(significand) + exponent);
+        const int places = std::max(0, zeros - 3 + static_cast<int>(rng() % 24));
+        for (const Direction direction : kDirections) {
+            uint64_t digits = 0;
+            const bool settled = deep_fraction_digits(significand, exponent, places, direction, &digits);
+            const std::string expected = exact_rounded(significand, exponent, places, direction);
+            const std::string name = std::to_string(significand) + " * 2^" + std::to_string(exponent) +
+                                     " at " + std::to_string(places);
+            if (settled) {
+                ASSERT_EQ(std::to_string(digits), expected) << name;
+            } else {
+                // Declined only for more than 18 digits or next to a boundary.
+                ASSERT_TRUE(expected.size() > 18 || near_a_boundary(significand, exponent, places)) << name;
+            }
+        }
     }
 }
 
 // Each size is reached by the value it is made for.
 TEST(Bignum, SizesAreReachedByTheFormatsExtremes) {
-    std::array<Limb, kMaxIntegerChunks> chunks;
-    BigInteger largest(kAllOnes, kMaxIntegerBits - 64);  // LDBL_MAX
-    EXPECT_EQ(largest.to_chunks(chunks.data()), kMaxIntegerChunks);
+    EXPECT_EQ(DecimalInteger(kAllOnes, kMaxIntegerBits - 64).digits(), kMaxIntegerDigits);  // LDBL_MAX
     EXPECT_EQ(leading_zeros(1, kMaxFractionBits), kMaxZeroDigits);
     Integer widest;  // 5^4950 * (2^64 - 1), the most BinaryFraction scales
     mpz_ui_pow_ui(widest.z, 5, kMaxZeroDigits);
@@ -385,8 +574,8 @@ TEST(Bignum, SizesAreReachedByTheFormatsExtremes) {
 #define EXPECT_TRAPS(statement) EXPECT_EXIT(statement, ::testing::KilledBySignal(SIGILL), "")
 
 TEST(BignumDeathTest, BrokenPreconditionsTrap) {
-    EXPECT_TRAPS({ BigInteger x(1, -1); });
-    EXPECT_TRAPS({ BigInteger x(1, kMaxIntegerBits); });                    // 2^16384
+    EXPECT_TRAPS({ DecimalInteger x(1, -1); });
+    EXPECT_TRAPS({ DecimalInteger x(1, kMaxIntegerBits); });                // 2^16384
     EXPECT_TRAPS({ BinaryFraction f(4, 2); });                              // 4 / 4 = 1
     EXPECT_TRAPS({ BinaryFraction f(1, 0); });                              // no places
     EXPECT_TRAPS({ BinaryFraction f(1, kMaxFractionBits + 1); });           // too deep
@@ -402,7 +591,7 @@ TEST(BignumDeathTest, BrokenPreconditionsTrap) {
         EXPECT_TRAPS(width.square(out, out)) << width.name;  // in place
     }
     x.size = kMaxScaledLimbs;
-    EXPECT_TRAPS(multiply(x, 2));  // a carry out of the last limb
+    EXPECT_TRAPS(multiply_in_place(x, 2));  // a carry out of the last limb
     EXPECT_TRAPS(power_of_five(-1, x));
 }
 #endif

@@ -98,13 +98,18 @@ long double random_value(std::mt19937_64& rng, bool heavy) {
 }
 
 // ndigit for qfcvt_r: mostly typical, with negative counts and the extremes; thousands of
-// places in heavy cases.
-int random_places(std::mt19937_64& rng, bool heavy) {
+// places in heavy cases; and for a fraction, places that show from none to 20 of its digits.
+int random_places(std::mt19937_64& rng, bool heavy, long double v) {
     const uint64_t pick = rng() % 100;
     if (heavy && pick < 50) return 1000 + static_cast<int>(rng() % 4000);
     if (pick < 60) return static_cast<int>(rng() % 21);
     if (pick < 75) return -static_cast<int>(rng() % 40) - 1;
-    if (pick < 92) return 21 + static_cast<int>(rng() % 100);
+    const bool fraction = std::isfinite(v) && v != 0 && std::fabs(v) < 1;
+    if (pick < 88 || (pick < 92 && !fraction)) return 21 + static_cast<int>(rng() % 100);
+    if (pick < 92) {  // about the place of the first digit, less 2 to plus 20
+        const int first = -static_cast<int>(std::floor(std::log10(std::fabs(v))));
+        return first - 2 + static_cast<int>(rng() % 23);
+    }
     static constexpr int kExtremes[] = {INT_MIN, INT_MIN + 1, -5000, INT_MAX, INT_MAX - 1, 11000};
     return kExtremes[rng() % (std::size(kExtremes) - (heavy ? 0 : 1))];
 }
@@ -160,7 +165,7 @@ public:
 private:
     template <class... F>
     void check_all(TypeList<F...>, long double v, bool heavy) {
-        (check_fixed<F>(v, affordable(v, random_places(rng_, heavy))), ...);
+        (check_fixed<F>(v, affordable(v, random_places(rng_, heavy, v))), ...);
         (check_exponent<F>(v, affordable(v, random_digits(rng_, heavy))), ...);
         (check_seam<F>(v, heavy), ...);
     }

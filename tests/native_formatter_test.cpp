@@ -8,9 +8,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "conversion/fixed_digits.h"
 #include "formatter_adapter.h"
 #include "native/native_formatter.h"
 #include "platform/platform_formatter.h"
@@ -76,17 +78,20 @@ TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
     }
 }
 
-// The longest texts, each on a thread with a 64 KiB stack, against the platform's text.
+// The longest texts and their conversions, each on a thread with a 64 KiB stack, against the
+// platform formatter's.
 struct WorstCase {
     long double value;
     int precision;
     std::vector<char> text = std::vector<char>(20000);
     int length = 0;
+    qtest::Result digits = {};
 };
 
 void* format_worst_case(void* arg) {
     auto* c = static_cast<WorstCase*>(arg);
     c->length = native_text(c->value, c->precision, c->text.data(), c->text.size());
+    c->digits = qtest::call(qefgcvt::fixed_digits<NativeFormatter>, c->value, c->precision, 20000);
     return nullptr;
 }
 
@@ -106,6 +111,32 @@ TEST(NativeFormatter, WorstCasesRunOnA64KiBStack) {
                                                         expected.size());
         EXPECT_EQ(c.length, n);
         EXPECT_EQ(std::string(c.text.data()), std::string(expected.data()));
+        EXPECT_EQ(c.digits, qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, c.value, c.precision, 20000));
+    }
+}
+
+// The conversion's digits where the fast path declines and the exact path answers without a
+// text: long integer parts at any places, and deep fractions at places that show 0 to 20 of their
+// digits; against the platform formatter's, in every rounding mode, at the fit boundary too.
+TEST(NativeFormatter, DirectExactDigitsMatchThePlatformFormatter) {
+    std::mt19937_64 rng(4933);
+    for (int i = 0; i < 1200; ++i) {
+        const qtest::RoundingMode& m = qtest::kRoundingModes[i % 4];
+        qtest::ScopedRounding mode(m.mode);
+        const bool integer = i % 2 == 0;
+        const long double v = integer ? qtest::random_finite(rng, 16383 + 64, 0x7FFE)
+                                      : qtest::random_finite(rng, 0, 16383 - 64);
+        // Fractions: about the places of the first digit, less 2 to plus 20.
+        const int first = integer ? 0 : -static_cast<int>(std::floor(std::log10(std::fabs(v))));
+        const int places = integer ? static_cast<int>(rng() % 40) : first - 2 + static_cast<int>(rng() % 23);
+        const qtest::Result large = qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, v, places, 12000);
+        ASSERT_EQ(large.status, 0);
+        const size_t text = static_cast<size_t>(std::max(large.decpt, 1) + (places > 0 ? 1 + places : 0));
+        for (const size_t len : {size_t{12000}, text, text + 1}) {
+            EXPECT_EQ(qtest::call(qefgcvt::fixed_digits<NativeFormatter>, v, places, len),
+                      len == 12000 ? large : qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, v, places, len))
+                << std::hexfloat << v << " at " << places << " places, len " << len << ", " << m.name;
+        }
     }
 }
 

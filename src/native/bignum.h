@@ -3,8 +3,7 @@
 //
 // BinaryFraction holds a fraction n / 2^s and hands out its decimal digits nine at a time:
 // BinaryFraction(1, 3) is 0.125, next_digits(10^9) gives 125000000 and leaves zero (Tail::kZero).
-// BigInteger holds m * 2^e and splits itself into base-10^9 chunks, least significant first:
-// BigInteger(1, 64).to_chunks(...) gives {709551616, 446744073, 18} for 18446744073709551616.
+// (Integers are held in a decimal base instead: decimal_bignum.h.)
 #pragma once
 
 #include <cstdint>
@@ -30,11 +29,9 @@ inline constexpr int kMaxFractionLimbs = (kMaxFractionBits + kLimbBits - 1) / kL
 // finite exponent field, 2^(0x7FFE + kMinExponent - 1).
 inline constexpr int kMaxIntegerBits =
     (kMaxExponentField - 1) + kMinExponent - 1 + kSignificandBits;
-inline constexpr int kMaxIntegerLimbs = (kMaxIntegerBits + kLimbBits - 1) / kLimbBits;  // 512
-// Its decimal digits: ceil(16384 * log10(2)) = 4933, in ceil(4933 / 9) chunks.
+// Its decimal digits: ceil(16384 * log10(2)) = 4933.
 inline constexpr int kMaxIntegerDigits = ceil_log10_pow2(kMaxIntegerBits);
-inline constexpr int kMaxIntegerChunks = (kMaxIntegerDigits + kChunkDigits - 1) / kChunkDigits;
-static_assert(kMaxIntegerBits == 16384 && kMaxIntegerDigits == 4933 && kMaxIntegerChunks == 549);
+static_assert(kMaxIntegerBits == 16384 && kMaxIntegerDigits == 4933);
 
 // A number of up to `Capacity` limbs, little endian.
 template <int Capacity>
@@ -54,7 +51,7 @@ int bit_length(const Limbs<Capacity>& x) noexcept {
 
 // x *= factor, for a product that fits in `Capacity` limbs.
 template <int Capacity>
-void multiply(Limbs<Capacity>& x, Limb factor) noexcept {
+void multiply_in_place(Limbs<Capacity>& x, Limb factor) noexcept {
     WideLimb carry = 0;
     for (int i = 0; i < x.size; ++i) {
         const WideLimb t = static_cast<WideLimb>(x.limb[i]) * factor + carry;
@@ -183,9 +180,9 @@ void power_of_five(int exponent, Limbs<Capacity>& out) noexcept {
     for (int bit = 31 - __builtin_clz(static_cast<unsigned>(whole) | 1); bit >= 0; --bit) {
         square(out, scratch);
         out = scratch;
-        if ((whole >> bit) & 1) multiply(out, kFivePowerPerLimb);
+        if ((whole >> bit) & 1) multiply_in_place(out, kFivePowerPerLimb);
     }
-    for (int i = whole * kFivesPerLimb; i < exponent; ++i) multiply(out, Limb{5});
+    for (int i = whole * kFivesPerLimb; i < exponent; ++i) multiply_in_place(out, Limb{5});
 }
 
 class BinaryFraction {
@@ -202,8 +199,8 @@ public:
         if (zero_digits > 0) {
             power_of_five(zero_digits, scaled);
             Limbs<kMaxScaledLimbs> high = scaled;  // scaled * numerator, 32 bits at a time
-            multiply(scaled, static_cast<Limb>(numerator));
-            multiply(high, static_cast<Limb>(numerator >> 32));
+            multiply_in_place(scaled, static_cast<Limb>(numerator));
+            multiply_in_place(high, static_cast<Limb>(numerator >> 32));
             WideLimb carry = 0;
             for (int i = 0; i < high.size || carry != 0; ++i) {
                 if (i + 1 >= scaled.size) scaled.limb[scaled.size++] = 0;
@@ -262,50 +259,6 @@ private:
     int size_;
     int low_ = 0;
     int high_ = 0;
-};
-
-class BigInteger {
-public:
-    // significand * 2^exponent, below 2^kMaxIntegerBits, exponent >= 0.
-    BigInteger(uint64_t significand, int exponent) noexcept {
-        QEFGCVT_ASSERT(exponent >= 0 && exponent + bit_length(significand) <= kMaxIntegerBits);
-        const int whole = exponent / kLimbBits, shift = exponent % kLimbBits;
-        for (int i = 0; i < whole; ++i) limbs_[i] = 0;
-        const uint64_t low = significand << shift;
-        const uint64_t high = shift != 0 ? significand >> (64 - shift) : 0;
-        const Limb parts[3] = {static_cast<Limb>(low), static_cast<Limb>(low >> 32),
-                               static_cast<Limb>(high)};
-        size_ = whole;
-        for (const Limb part : parts)
-            if (size_ < kMaxIntegerLimbs) limbs_[size_++] = part;
-        trim();
-    }
-
-    // Base-10^9 chunks into chunks[0 .. kMaxIntegerChunks), least significant first; returns
-    // their count (1 for zero). Consumes the number.
-    int to_chunks(Limb* chunks) noexcept {
-        int count = 0;
-        do {
-            QEFGCVT_ASSERT(count < kMaxIntegerChunks);
-            WideLimb remainder = 0;
-            for (int i = size_; i-- > 0;) {
-                const WideLimb t = (remainder << kLimbBits) | limbs_[i];
-                limbs_[i] = static_cast<Limb>(t / kChunkBase);
-                remainder = t % kChunkBase;
-            }
-            chunks[count++] = static_cast<Limb>(remainder);
-            trim();
-        } while (size_ != 0);
-        return count;
-    }
-
-private:
-    void trim() noexcept {
-        while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
-    }
-
-    Limb limbs_[kMaxIntegerLimbs];
-    int size_;
 };
 
 }  // namespace qefgcvt

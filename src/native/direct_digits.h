@@ -18,6 +18,7 @@
 #include "conversion/formatter.h"
 #include "native/decimal.h"
 #include "native/fast_fixed.h"
+#include "native/text_layout.h"
 
 namespace qefgcvt {
 
@@ -64,11 +65,8 @@ inline int direct_digits(uint64_t significand, int exponent, int places, Directi
 
     const int integer_digits = decimal_length(d.integer);
     const uint64_t without_radix = static_cast<uint64_t>(integer_digits) + static_cast<uint64_t>(places);
-    // The text is those digits and, with places, the radix; its length is looked up only where
-    // it decides.
-    if (!fits_any_radix(without_radix, places > 0, len) &&
-        without_radix + (places > 0 ? locale_radix().length : 0) >= len)
-        return -1;
+    // The text is those digits and, with places, the radix.
+    if (!text_fits(without_radix, places > 0, len)) return -1;
 
     // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
     const bool from_integer = d.integer != 0 || places == 0 || significand == 0;

@@ -4,10 +4,14 @@
 #include <cstring>
 
 #include "common/assert.h"
+#include "common/locale_radix.h"
 #include "common/estimates.h"
+#include "conversion/formatter.h"
 #include "native/bignum.h"
 #include "native/binary_point.h"
 #include "native/decimal.h"
+#include "native/decimal_bignum.h"
+#include "native/deep_fraction.h"
 
 namespace qefgcvt {
 
@@ -62,20 +66,47 @@ bool rounds_to_one(uint64_t fraction, int bits, int count, Direction direction) 
 
 }  // namespace
 
+int exact_direct_digits(uint64_t significand, int exponent, int places, Direction direction,
+                        int* decpt, char* buf, size_t len) noexcept {
+    QEFGCVT_ASSERT(places >= 0);
+    if (significand == 0) return kDeclined;
+    if (exponent >= 0) {  // "ddd.000": the integer's digits, then the places' zeros
+        // At least floor((length - 1 + exponent) * log10(2)) + 1 digits: a text that cannot fit
+        // even so costs none.
+        const int fewest = floor_log10_pow2(63 - __builtin_clzll(significand) + exponent) + 1;
+        if (!text_fits(static_cast<uint64_t>(fewest) + static_cast<uint64_t>(places), places > 0, len))
+            return -1;
+        const DecimalInteger integer(significand, exponent);
+        const int digits = integer.digits();
+        const uint64_t without_radix = static_cast<uint64_t>(digits) + static_cast<uint64_t>(places);
+        if (!text_fits(without_radix, places > 0, len)) return -1;
+        integer.write(buf);
+        std::memset(buf + digits, '0', static_cast<size_t>(places));
+        buf[without_radix] = '\0';
+        *decpt = digits;
+        return 0;
+    }
+    // round(v * 10^places): its digits, the text's leading zeros gone, each lowering decpt.
+    uint64_t scaled;
+    if (places == 0 || !deep_fraction_digits(significand, exponent, places, direction, &scaled))
+        return kDeclined;
+    if (!text_fits(1 + static_cast<uint64_t>(places), true, len)) return -1;
+    const int shown = scaled != 0 ? decimal_length(scaled) : 0;
+    write_digits(scaled, shown, buf);
+    buf[shown] = '\0';
+    *decpt = shown - places;
+    return 0;
+}
+
 int exact_integer_text(uint64_t significand, int exponent, Layout layout, char* buf,
                        size_t len) noexcept {
     QEFGCVT_ASSERT(exponent >= 0);
-    Limb chunks[kMaxIntegerChunks];
-    const int count = BigInteger(significand, exponent).to_chunks(chunks);
-    const int top_digits = decimal_length(chunks[count - 1]);
-    layout.integer_digits = top_digits + (count - 1) * kChunkDigits;
+    const DecimalInteger integer(significand, exponent);
+    layout.integer_digits = integer.digits();
     const uint64_t length = layout.length();
     if (!fits(length, len)) return text_length(length);
     layout.frame(buf);
-    char* out = buf;
-    write_digits(chunks[count - 1], top_digits, out);
-    out += top_digits;
-    for (int i = count - 1; i-- > 0; out += kChunkDigits) write_digits(chunks[i], kChunkDigits, out);
+    integer.write(buf);
     std::memset(layout.fraction(buf), '0', static_cast<size_t>(layout.precision));
     return text_length(length);
 }

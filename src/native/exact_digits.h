@@ -26,6 +26,14 @@ int exact_integer_text(uint64_t significand, int exponent, Layout layout, char* 
 int exact_fraction_text(uint64_t significand, int exponent, Layout layout, Direction direction,
                         char* buf, size_t len) noexcept;
 
+// direct_fixed's digit result (formatter.h) for what the fast path declines, where it comes
+// without a text: every digit of an integer (exponent >= 0) and its places as zeros, or the
+// digits a fraction shows at `places` where they fit in 64 bits (deep_fraction.h). Returns 0, or -1 where the
+// text and its terminator do not fit in len bytes, or kDeclined (anything else, and a deep
+// fraction the 128-bit powers leave open), writing nothing but for 0.
+int exact_direct_digits(uint64_t significand, int exponent, int places, Direction direction,
+                        int* decpt, char* buf, size_t len) noexcept;
+
 // For 0 < significand * 2^exponent < 1: its first ndigit >= 1 significant digits, rounded in
 // `direction`, at buf[0 .. ndigit) with a terminator, and the decimal exponent of the rounded
 // value; with ndigit 0 nothing is written and floor(log10(v)) returned.

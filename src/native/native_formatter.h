@@ -8,7 +8,8 @@
 //
 // fixed reads as: the text of an infinity or a NaN; else the fast path in 64/128-bit arithmetic
 // (fast_fixed.h), which may decline; else the exact path on big numbers (exact_digits.h), which
-// always answers. direct_fixed serves the fast path's digits to the conversions (direct_digits.h).
+// always answers. direct_fixed serves the fast path's digits to the conversions (direct_digits.h),
+// and where that declines the exact path's long integers and deep fractions (exact_digits.h).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "common/rounding.h"
 #include "conversion/decoded.h"
 #include "native/direct_digits.h"
+#include "native/exact_digits.h"
 
 namespace qefgcvt {
 
@@ -28,7 +30,10 @@ struct NativeFormatter {
     // Inline: the conversions' fast path runs through it.
     static int direct_fixed(const Decoded& v, int places, Direction direction, int* decpt,
                             char* buf, size_t len) noexcept {
-        return direct_digits(v.significand, v.exponent, places, direction, decpt, buf, len);
+        const int status = direct_digits(v.significand, v.exponent, places, direction, decpt, buf, len);
+        if (status != kDeclined) [[likely]]
+            return status;
+        return exact_direct_digits(v.significand, v.exponent, places, direction, decpt, buf, len);
     }
 };
 

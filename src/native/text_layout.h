@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "common/locale_radix.h"
+#include "conversion/formatter.h"
 
 namespace qefgcvt {
 
@@ -45,5 +46,12 @@ inline int text_length(uint64_t length) noexcept {
 }
 
 inline bool fits(uint64_t length, size_t len) noexcept { return length < len; }
+
+// Whether a text of these digits and, with_radix, the radix fits with its terminator in len
+// bytes; the radix is looked up only where its length decides.
+inline bool text_fits(uint64_t digits, bool with_radix, size_t len) noexcept {
+    return fits_any_radix(digits, with_radix, len) ||
+           digits + (with_radix ? locale_radix().length : 0) < len;
+}
 
 }  // namespace qefgcvt

@@ -1,0 +1,143 @@
+// 5^n for 0 <= n <= kMaxFivePower as a 128-bit significand truncated from below and a binary
+// exponent, from two small tables made at compile time: 5^n = (significand + error) * 2^exponent
+// with 0 <= error < 3 units of the significand's last bit, the top bit of the significand set.
+//
+// power_of_five(1) is {5 * 2^125, -125}, exact; power_of_five(56) is 5^56, 131 bits, rounded
+// down to its top 128 with exponent 3. The test checks every n against GMP.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/assert.h"
+#include "common/estimates.h"
+#include "common/uint128.h"
+
+namespace qefgcvt {
+
+namespace powers_of_five {
+
+// 5^55 < 2^128 < 5^56: the small powers are exact in 128 bits.
+inline constexpr int kSmallPowers = 56;
+// The deepest power the digits of a fraction need: 20 digits from the first of the smallest
+// denormal, 4951 + 19 places (deep_fraction.h), within the 89 large powers 5^(56 * q).
+inline constexpr int kLargePowers = 89;
+inline constexpr int kMaxFivePower = kSmallPowers * kLargePowers - 1;  // 4983
+static_assert(kMaxFivePower >= 4951 + 19);
+
+struct Power {
+    Uint128 significand;  // top bit set
+    int exponent;
+};
+
+// Exact integers in 32-bit limbs for the tables, at compile time only: 5^4984, the power past the
+// last entry, has 11573 bits, 362 limbs.
+struct Exact {
+    uint32_t limb[362] = {};
+    int size = 1;
+
+    constexpr void multiply(uint32_t factor) {
+        uint64_t carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const uint64_t t = uint64_t{limb[i]} * factor + carry;
+            limb[i] = static_cast<uint32_t>(t);
+            carry = t >> 32;
+        }
+        if (carry != 0) limb[size++] = static_cast<uint32_t>(carry);
+    }
+    constexpr int bits() const {
+        int top = 31;
+        while (((limb[size - 1] >> top) & 1) == 0) --top;
+        return 32 * (size - 1) + top + 1;
+    }
+    // Bit i, zero below bit 0.
+    constexpr uint64_t bit(int i) const { return i < 0 ? 0 : (limb[i / 32] >> (i % 32)) & 1; }
+    // The top 128 bits, truncated (shifted up where the number is shorter), and their exponent.
+    constexpr Power top() const {
+        const int low = bits() - 128;
+        Power p{{0, 0}, low};
+        for (int i = 0; i < 64; ++i) {
+            p.significand.high |= bit(low + 64 + i) << i;
+            p.significand.low |= bit(low + i) << i;
+        }
+        return p;
+    }
+};
+
+// The binary exponent of 5^n's top 128 bits: its bit count, ceil(n * log2(5)) for n >= 1
+// (estimates.h, proved up to 4950), less 128.
+constexpr int exponent_of_power(int n) { return (n == 0 ? 1 : ceil_log2_pow5(n)) - 128; }
+
+// The significands of 5^r for r < kSmallPowers, exact, and of 5^(kSmallPowers * q) for
+// q < kLargePowers, truncated: 16 bytes each, 2320 in all. 5^56 = (5^8)^7. Making them checks
+// each entry's exponent against exponent_of_power.
+template <int kCount>
+struct Significands {
+    std::array<Uint128, kCount> of;
+    bool exponents_estimated = true;
+};
+template <int kCount, int kStep>
+constexpr Significands<kCount> significands_of_powers() {
+    Significands<kCount> table{};
+    Exact x;
+    x.limb[0] = 1;
+    for (int i = 0; i < kCount; ++i) {
+        const Power p = x.top();
+        table.exponents_estimated &= p.exponent == exponent_of_power(i * kStep);
+        table.of[i] = p.significand;
+        for (int j = 0; j < kStep; j += kStep % 8 == 0 ? 8 : 1) x.multiply(kStep % 8 == 0 ? 390625 : 5);
+    }
+    return table;
+}
+inline constexpr Significands<kSmallPowers> kSmallTable = significands_of_powers<kSmallPowers, 1>();
+inline constexpr Significands<kLargePowers> kLargeTable =
+    significands_of_powers<kLargePowers, kSmallPowers>();
+static_assert(kSmallTable.exponents_estimated && kLargeTable.exponents_estimated);
+inline constexpr const std::array<Uint128, kSmallPowers>& kSmall = kSmallTable.of;
+inline constexpr const std::array<Uint128, kLargePowers>& kLarge = kLargeTable.of;
+static_assert(kSmallPowers % 8 == 0 && kSmallPowers * (kLargePowers - 1) <= kMaxEstimatedFiveExponent);
+static_assert(kSmall[1].high == uint64_t{5} << 61 && exponent_of_power(1) == -125);
+static_assert(kLarge[0].high == uint64_t{1} << 63 && exponent_of_power(56) == 131 - 128);
+static_assert(sizeof kSmall + sizeof kLarge == 2320);
+
+// A 256-bit number, four words, little endian.
+struct Uint256 {
+    uint64_t word[4];
+};
+
+inline Uint256 full_product(Uint128 a, Uint128 b) noexcept {
+    const Uint128 ll = multiply(a.low, b.low), lh = multiply(a.low, b.high);
+    const Uint128 hl = multiply(a.high, b.low), hh = multiply(a.high, b.high);
+    Uint256 r{{ll.low, ll.high, hh.low, hh.high}};
+    for (const Uint128 middle : {lh, hl}) {
+        r.word[1] += middle.low;
+        uint64_t carry = r.word[1] < middle.low;
+        r.word[2] += carry;
+        carry = r.word[2] < carry;
+        r.word[2] += middle.high;
+        carry += r.word[2] < middle.high;
+        r.word[3] += carry;
+    }
+    return r;
+}
+
+}  // namespace powers_of_five
+
+// 5^n = (significand + error) * 2^exponent, 0 <= error < 3, for 0 <= n <= kMaxFivePower.
+// The large power (its own error below 1) times the exact small one gives a 256-bit product,
+// truncated to its top 128 bits: below 1 unit lost to the truncation, and the large power's
+// error, times the small power below 2^128, adds below 2 units of a significand that starts at
+// bit 127 of the product or higher.
+inline powers_of_five::Power power_of_five(int n) noexcept {
+    using namespace powers_of_five;
+    QEFGCVT_ASSERT(n >= 0 && n <= kMaxFivePower);
+    const int q = n / kSmallPowers, r = n % kSmallPowers;
+    const Uint256 p = full_product(kLarge[q], kSmall[r]);  // at least 2^254
+    const int shift = p.word[3] >> 63 ? 128 : 127;
+    const Uint128 top = shift == 128 ? Uint128{p.word[3], p.word[2]}
+                                     : Uint128{(p.word[3] << 1) | (p.word[2] >> 63),
+                                               (p.word[2] << 1) | (p.word[1] >> 63)};
+    return {top, exponent_of_power(kSmallPowers * q) + exponent_of_power(r) + shift};
+}
+
+}  // namespace qefgcvt
