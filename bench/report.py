@@ -52,7 +52,13 @@ SAME_CODE = """In this run the public functions use the platform formatter: the 
 measure the same code, and the ratios show only the noise around 1."""
 
 # How much faster than the platform path the public functions must be, per class.
-SPEED_TARGETS = {("fixed", "typical"): 10.0, ("exponent", "typical"): 6.0}
+# The speed-up over the platform path each class aims at, by target; every other class aims at 2x.
+SPEED_TARGETS = {
+    "x86_64": {("fixed", "typical"): 16.0, ("fixed", "large"): 50.0, ("fixed", "small"): 50.0,
+               ("exponent", "typical"): 12.0},
+    "i686": {("fixed", "typical"): 10.0, ("fixed", "large"): 25.0, ("fixed", "small"): 30.0,
+             ("exponent", "typical"): 8.0},
+}
 
 
 def load(path):
@@ -139,7 +145,7 @@ def present(times, form):
             if (form, cls, "public") in times]
 
 
-def class_table(form, times, formatter, counted):
+def class_table(form, times, formatter, counted, target_name):
     notation = FORMS[form]
     head = ["class", "calls a run", "distinct inputs",
             f"{notation['labels'][0]} ({formatter})"] + notation["labels"][1:] + [
@@ -151,7 +157,7 @@ def class_table(form, times, formatter, counted):
         entries = [times.get((form, cls, peer)) for peer in PEERS]
         public, peer = entries[0], entries[1]
         ratio = peer["cpu_time"] / public["cpu_time"]
-        target = SPEED_TARGETS.get((form, cls), 1.0)
+        target = SPEED_TARGETS[target_name].get((form, cls), 2.0)
         cells = [label, count(calls_per_run(public)), count(public["distinct_inputs"])]
         cells += [ns(e["cpu_time"]) if e else "-" for e in entries]
         cells += [f"{ratio:.2f}x", f">= {target:g}x", "yes" if ratio >= target else "no"]
@@ -276,13 +282,13 @@ def target_section(target, data, formatter):
 
 Digit counts: {FORMS['fixed']['digits']}.
 
-{class_table('fixed', times, formatter, counted)}
+{class_table('fixed', times, formatter, counted, target)}
 
 ### {FORMS['exponent']['title']}
 
 Digit counts: {FORMS['exponent']['digits']}.
 
-{class_table('exponent', times, formatter, counted)}
+{class_table('exponent', times, formatter, counted, target)}
 
 ### ns per output digit
 
