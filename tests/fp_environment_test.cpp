@@ -29,7 +29,7 @@ namespace {
 
 using qtest::FpEnvironment;
 
-// Malformed: an encoding the x87 never produces, which formatters never see (encoding.h).
+// Malformed: an encoding the x87 never produces, which formatters never see (decoded.h).
 enum class Kind { kZero, kNonzero, kNonFinite, kMalformed };
 
 struct EncodingClass {
