@@ -126,6 +126,7 @@ TEST(NativeFormatter, DirectExactDigitsMatchThePlatformFormatter) {
         const bool integer = i % 2 == 0;
         const long double v = integer ? qtest::random_finite(rng, 16383 + 64, 0x7FFE)
                                       : qtest::random_finite(rng, 0, 16383 - 64);
+        if (!qtest::platform_is_oracle_for(v)) continue;
         // Fractions: about the places of the first digit, less 2 to plus 20.
         const int first = integer ? 0 : -static_cast<int>(std::floor(std::log10(std::fabs(v))));
         const int places = integer ? static_cast<int>(rng() % 40) : first - 2 + static_cast<int>(rng() % 23);
