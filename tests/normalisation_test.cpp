@@ -198,9 +198,13 @@ TEST(Normalisation, DivisionByThePowersOfTenIsExact) {
 TEST(Normalisation, DivisionIsExact) {
     std::mt19937_64 rng(seed(65));
     for (int i = 0; i < 200000; ++i) {
-        const uint64_t d = rng() | qefgcvt::kIntegerBit;
+        uint64_t d = rng() | qefgcvt::kIntegerBit;
+        // A low half of zeros or ones, where the estimate of a digit is furthest off.
+        if (i % 16 == 2) d = (d & ~uint64_t{0xFFFFFFFF}) | ((rng() & 1) ? 0xFFFFFFFF : 0);
         uint64_t high = rng() % d, low = rng();
         if (i % 4 == 0) high = d - 1 - (rng() & 1);
+        if (i % 16 == 6 && (d & 0xFFFFFFFF) != 0)  // the top digit of d's, the low one below
+            high = (d & ~uint64_t{0xFFFFFFFF}) | rng() % (d & 0xFFFFFFFF);
         if (i % 8 == 1) low = (rng() & 1) ? UINT64_MAX : 0;
         expect_quotient(qefgcvt::divide(high, low, d), high, low, d);
     }

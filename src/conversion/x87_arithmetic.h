@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "common/assert.h"
 #include "common/rounding.h"
 #include "common/uint128.h"
 #include "common/x87_control.h"
@@ -106,23 +107,46 @@ struct QuotientRemainder {
 };
 
 // floor((high * 2^64 + low) / d) and the remainder, for d with its top bit set and high < d
-// (so that the quotient fits 64 bits): the divq instruction on x86_64, elsewhere one quotient
-// bit at a time.
+// (so that the quotient fits 64 bits): the divq instruction on x86_64, two divl elsewhere.
 inline QuotientRemainder divide(uint64_t high, uint64_t low, uint64_t d) noexcept {
 #ifdef __x86_64__
     uint64_t quotient, remainder;
     __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
     return {quotient, remainder};
 #else
+    // Two quotient digits in base 2^32 (schoolbook division by the two-digit d, whose top digit
+    // has its top bit set), each estimated by one divl of the remainder's top two digits by d's
+    // top digit and made exact by the test against d's low digit.
+    QEFGCVT_ASSERT((d >> 63) != 0 && high < d);
+    const uint32_t top = static_cast<uint32_t>(d >> 32), bottom = static_cast<uint32_t>(d);
     uint64_t remainder = high, quotient = 0;
-    for (int i = 63; i >= 0; --i) {  // the low word's bits, brought down in turn
-        const bool carry = (remainder >> 63) != 0;
-        remainder = (remainder << 1) | ((low >> i) & 1);
-        quotient <<= 1;
-        if (carry || remainder >= d) {
-            remainder -= d;
-            quotient |= 1;
+    for (int shift = 32; shift >= 0; shift -= 32) {
+        const uint32_t next = static_cast<uint32_t>(low >> shift);  // the digit brought down
+        uint64_t digit, rest;  // the estimate and what it leaves of the top two digits
+        if ((remainder >> 32) >= top) {  // only equal: the digit is 2^32 - 1 at most
+            digit = 0xFFFFFFFF;
+            rest = remainder - digit * top;
+        } else {
+            uint32_t q, r;
+            __asm__("divl %4"
+                    : "=a"(q), "=d"(r)
+                    : "a"(static_cast<uint32_t>(remainder)),
+                      "d"(static_cast<uint32_t>(remainder >> 32)), "rm"(top)
+                    : "cc");
+            digit = q;
+            rest = r;
         }
+        while (rest <= 0xFFFFFFFF && digit * bottom > ((rest << 32) | next)) {
+            --digit;
+            rest += top;
+        }
+        // remainder * 2^32 + next - digit * d, below d.
+        const uint64_t low_product = digit * bottom, high_product = digit * top;
+        const uint32_t new_low = next - static_cast<uint32_t>(low_product);
+        const uint64_t borrow = next < static_cast<uint32_t>(low_product);
+        const uint64_t new_high = remainder - high_product - (low_product >> 32) - borrow;
+        remainder = (new_high << 32) | new_low;
+        quotient = (quotient << 32) | digit;
     }
     return {quotient, remainder};
 #endif
