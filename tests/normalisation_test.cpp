@@ -331,7 +331,9 @@ TEST(Normalisation, PowersAreTheX87Chain) {
 // the chains' checkpoints and exact ends too), tie bits for the scaled value's rounding,
 // subnormals, and any value; finite, of either sign.
 long double any_scaling_case(std::mt19937_64& rng, const std::vector<long double>& powers) {
-    const int checkpoint_k = 16 * static_cast<int>(rng() % 309) + static_cast<int>(rng() % 3) - 1;
+    constexpr int kSpacing = 1 << qefgcvt::kFullSpacingLog2;
+    const int checkpoint_k = kSpacing * static_cast<int>(rng() % (4932 / kSpacing + 1)) +
+                             static_cast<int>(rng() % 3) - 1;
     const int k = std::clamp((rng() & 1) ? checkpoint_k : static_cast<int>(rng() % 4933), 1, 4932);
     long double v;
     switch (rng() % 8) {
@@ -388,6 +390,30 @@ TEST(Normalisation, NormaliseIsTheX87Loop) {
         for (const long double v : edge_cases()) expect_normalise(v, a, mode, field);
         for (int i = 0; i < 15000; ++i) expect_normalise(scaling_case(rng, powers), a, mode, field);
     });
+}
+
+// The thresholds of the exact powers below one are the x87's: the least value whose product with
+// 10^k rounds to one or more, in each mode at full precision; the normalisation at each
+// threshold and at the values beside it is the loop's.
+TEST(Normalisation, ReachThresholdsAreTheX87s) {
+    for (const RoundingMode& m : kRoundingModes) {
+        ScopedRounding mode(m.mode);
+        ScopedPrecision precision(3);
+        const qefgcvt::X87Arithmetic a = qefgcvt::current_x87_arithmetic();
+        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
+        const auto& thresholds = qefgcvt::kReachThresholds[static_cast<int>(direction)];
+        long double power = 1.0L;
+        for (int k = 1; k <= qefgcvt::kMaxExactPowerOfTen; ++k) {
+            power *= 10.0L;
+            const long double t = from_integer(thresholds[k].significand, thresholds[k].exponent);
+            const long double below = std::nextafterl(t, 0.0L);
+            EXPECT_TRUE(t * power >= 1.0L && below * power < 1.0L) << "10^" << k << ", " << m.name;
+            for (const long double v : {below, t, std::nextafterl(t, 1.0L)}) {
+                expect_normalise(v, a, m.name, 3);
+                expect_normalise(-v, a, m.name, 3);
+            }
+        }
+    }
 }
 
 // fixed_digits' rounding to the left on the x87.

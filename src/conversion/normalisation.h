@@ -19,6 +19,7 @@
 // comparison with 1: rounded either way in any direction they stay at most 2^-16382, far below 1.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -83,11 +84,48 @@ static_assert(floor_log10_pow2(kExactReachAbove) + 1 == kMaxExactPowerOfTen &&
               floor_log10_pow2(kExactReachBelow) + 2 == kMaxExactPowerOfTen &&
               floor_log10_pow2(kExactReachBelow + 1) + 2 > kMaxExactPowerOfTen);
 
+// For k <= 27 and each direction, the least m with m * 10^k rounding to 1 or more at 64 bits,
+// so that one comparison tells whether a power reaches one: bisected over the significands of
+// 10^-k's binade, 2^(-a - 1) < 10^-k < 2^-a for 2^a < 10^k < 2^(a + 1), whose largest reaches
+// one (it exceeds 10^-k) and whose least does not (2^-a-1 * 10^k < 1 - 2^-64 for k >= 1), as
+// the table's proof below checks.
+constexpr Normalised least_reaching_one(int k, Direction direction) {
+    const Normalised power = kExactScales[k].value;
+    const int exponent = -power.exponent - 127;  // a = power.exponent + 63, less 1 and 63
+    const auto reaches = [&](uint64_t s) {
+        return at_least_one(rounded(times({s, exponent}, power), direction, 64));
+    };
+    uint64_t below = kIntegerBit, at = UINT64_MAX;  // !reaches(below), reaches(at)
+    if (reaches(below) || !reaches(at)) return {0, 0};  // no significand: the proof fails
+    while (at - below > 1) {
+        const uint64_t middle = below + (at - below) / 2;
+        (reaches(middle) ? at : below) = middle;
+    }
+    return {at, exponent};
+}
+using ReachThresholds = std::array<Normalised, kMaxExactPowerOfTen + 1>;
+constexpr ReachThresholds reach_thresholds(Direction direction) {
+    ReachThresholds table{};
+    for (int k = 1; k <= kMaxExactPowerOfTen; ++k) table[k] = least_reaching_one(k, direction);
+    return table;
+}
+// By direction: to nearest, away from zero, toward zero; 3 x 28 entries.
+inline constexpr std::array<ReachThresholds, 3> kReachThresholds = {
+    reach_thresholds(Direction::kNearestEven), reach_thresholds(Direction::kAwayFromZero),
+    reach_thresholds(Direction::kTowardZero)};
+constexpr bool reach_thresholds_hold() {
+    for (const ReachThresholds& table : kReachThresholds)
+        for (int k = 1; k <= kMaxExactPowerOfTen; ++k)
+            if (table[k].significand == 0 || (k > 1 && !less(table[k], table[k - 1]))) return false;
+    return true;
+}
+static_assert(reach_thresholds_hold());
+
 // What the loops of scaling_of find where every power they meet is exact (64-bit precision,
 // binary exponents in the reach above): one comparison or three products with no branch on the
 // data, the quotient from a reciprocal.
 template <class R>
-Scaling exact_scaling_of(Normalised m, int binary, R round) noexcept {
+Scaling exact_scaling_of(Normalised m, int binary) noexcept {
     if (binary >= 0) {
         // 10^j <= 2^binary <= m < 2^(binary + 1) < 10^(j + 2): k is j or j + 1.
         const int j = floor_log10_pow2(binary);
@@ -102,9 +140,8 @@ Scaling exact_scaling_of(Normalised m, int binary, R round) noexcept {
     // >= 5, so the least k >= max(j, 1) with m * P_k rounding to 1 or more is one of three.
     const int j = floor_log10_pow2(-binary - 1);
     const int first = j < 1 ? 1 : j;
-    const auto reaches_one = [&](int k) { return at_least_one(round(times(m, kExactScales[k].value))); };
-    const bool at_first = reaches_one(first), at_second = reaches_one(first + 1);
-    const int k = first + !at_first + (!at_first & !at_second);
+    const ReachThresholds& least = kReachThresholds[static_cast<int>(R::kRoundingDirection)];
+    const int k = first + less(m, least[first]) + less(m, least[first + 1]);
     return {times(m, kExactScales[k].value), -k, false};
 }
 
@@ -112,7 +149,7 @@ template <class R>
 Scaling scaling_of(Normalised m, const PowerChain& chain, R round) noexcept {
     const int binary = m.exponent + 63;  // floor(log2(m))
     if (R::kPrecisionBits == 64 && -kExactReachBelow - 1 <= binary && binary <= kExactReachAbove)
-        return exact_scaling_of(m, binary, round);
+        return exact_scaling_of<R>(m, binary);
     if (binary >= 0) {
         // 10^j <= 2^binary <= m for j = floor(binary * log10(2)), and P_(j - 1) < 10^j
         // within 0.06 %: the loop's k lies at or above max(j - 1, 1), most often at j or j + 1.

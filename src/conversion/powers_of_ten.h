@@ -2,8 +2,8 @@
 // P_k = P_(k - 1) * 10 up to P_4932, each product rounded as the caller's arithmetic rounds it,
 // to the precision field's 24, 53 or 64 bits in the rounding mode's direction on positive values
 // (upward goes away from zero, downward toward zero as rounding toward zero does), so nine chains.
-// power_at(chain, k) gives any P_k from a checkpoint, P_k at every 16th k (64th when the precision
-// is narrowed), and at most 15 (63) products of the chain's own; P_0 .. P_27 are 10^k exactly at
+// power_at(chain, k) gives any P_k from a checkpoint, P_k at every 8th k (64th when the precision
+// is narrowed), and at most 7 (63) products of the chain's own; P_0 .. P_27 are 10^k exactly at
 // 64 bits (5^27 < 2^64), as are P_0 .. P_22 at 53 bits and P_0 .. P_10 at 24 bits, and come from
 // one table, with the reciprocals that divide by them fast.
 //
@@ -49,17 +49,43 @@ inline constexpr std::array<ExactPowerOfTen, kMaxExactPowerOfTen + 1> kExactScal
 
 // ---- the chains ----
 
-inline constexpr int kFullSpacingLog2 = 4;    // at most 15 products after a checkpoint
+inline constexpr int kFullSpacingLog2 = 3;    // at most 7 products after a checkpoint
 inline constexpr int kNarrowSpacingLog2 = 6;  // at most 63, where a caller narrows the precision
 
+// A chain's P_k at every (1 << kSpacingLog2)-th k, in two arrays so that no padding follows
+// each significand: 617 x 10 bytes at full precision, 78 x 10 where narrowed.
 template <int kSpacingLog2>
-using PowerCheckpoints = std::array<Normalised, (kMaxDecimalExponent >> kSpacingLog2) + 1>;
+struct PowerCheckpoints {
+    static constexpr int kCount = (kMaxDecimalExponent >> kSpacingLog2) + 1;
+    std::array<uint64_t, kCount> significands;
+    std::array<int16_t, kCount> exponents;  // -63 <= exponent < 4k, as 1 <= P_k < 16^k
+    constexpr Normalised operator[](int i) const noexcept { return {significands[i], exponents[i]}; }
+};
+
+// The exact p * 10, as times(p, kTen) gives it, without a multiply: with s the significand,
+// 10 * s = (s + s / 4) * 2^3, so u = s + floor(s / 4) keeps the leading bits and s mod 4 the two
+// shifted out, a fraction (s mod 4) / 4; where u carries past 2^64 (s >= 0.8 * 2^64) one more
+// halving moves u's last bit beyond too.
+constexpr Unrounded times_ten_exact(Normalised p) noexcept {
+    const uint64_t s = p.significand, u = s + (s >> 2), quarters = s & 3;
+    const bool carried = u < s;
+    return {carried ? (u >> 1) | kIntegerBit : u, p.exponent + 3 + carried,
+            carried ? (u << 63) | (quarters << 61) : quarters << 62};
+}
+constexpr bool times_ten_exact_holds(uint64_t s) {
+    const Unrounded a = times_ten_exact({s, 0}), b = times({s, 0}, kTen);
+    return a.significand == b.significand && a.exponent == b.exponent && a.beyond == b.beyond;
+}
+static_assert(times_ten_exact_holds(kIntegerBit) && times_ten_exact_holds(UINT64_MAX) &&
+              times_ten_exact_holds(0xCCCCCCCCCCCCCCCC) && times_ten_exact_holds(0xCCCCCCCCCCCCCCCD) &&
+              times_ten_exact_holds(0xCCCCCCCCCCCCCCCB) && times_ten_exact_holds(0xFA00000000000003) &&
+              times_ten_exact_holds(0x8000000000000001));
 
 // P_(k + 1) from P_k in a chain that rounds with `round` (a Rounding, or any function of an
 // Unrounded).
 template <class R>
 constexpr Normalised times_ten(Normalised p, R round) noexcept {
-    return round(times(p, kTen));
+    return round(times_ten_exact(p));
 }
 
 template <int kSpacingLog2>
@@ -67,10 +93,15 @@ constexpr PowerCheckpoints<kSpacingLog2> checkpoints_of(Direction direction, int
     PowerCheckpoints<kSpacingLog2> table{};
     Normalised p = kExactScales[0].value;
     const auto round = [=](Unrounded u) { return rounded(u, direction, bits); };
-    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round))
-        if (k % (1 << kSpacingLog2) == 0) table[k >> kSpacingLog2] = p;
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round)) {
+        if (k % (1 << kSpacingLog2) != 0) continue;
+        table.significands[k >> kSpacingLog2] = p.significand;
+        table.exponents[k >> kSpacingLog2] = static_cast<int16_t>(p.exponent);
+    }
     return table;
 }
+
+static_assert(4 * kMaxDecimalExponent <= INT16_MAX);
 
 // By direction: to nearest, away from zero, toward zero.
 inline constexpr std::array<PowerCheckpoints<kFullSpacingLog2>, 3> kFullChains = {
@@ -90,7 +121,8 @@ inline constexpr std::array<std::array<PowerCheckpoints<kNarrowSpacingLog2>, 3>,
 // One chain: where its checkpoints are and how far it stays exact. It rounds as the Rounding of
 // power_chain's arithmetic, which the functions below take as `round`.
 struct PowerChain {
-    const Normalised* checkpoints;
+    const uint64_t* significands;
+    const int16_t* exponents;
     int spacing_log2;
     int exact;  // P_0 .. P_exact are kExactScales' values
 };
@@ -98,9 +130,13 @@ struct PowerChain {
 // The chain that the loops build under this arithmetic.
 inline PowerChain power_chain(X87Arithmetic a) noexcept {
     const int d = static_cast<int>(direction_of(a.mode, false));
-    if (a.precision_bits == 64) return {kFullChains[d].data(), kFullSpacingLog2, 27};
+    if (a.precision_bits == 64) {
+        const PowerCheckpoints<kFullSpacingLog2>& c = kFullChains[d];
+        return {c.significands.data(), c.exponents.data(), kFullSpacingLog2, 27};
+    }
     const int narrow = a.precision_bits == 53;
-    return {kNarrowChains[narrow][d].data(), kNarrowSpacingLog2, narrow ? 22 : 10};
+    const PowerCheckpoints<kNarrowSpacingLog2>& c = kNarrowChains[narrow][d];
+    return {c.significands.data(), c.exponents.data(), kNarrowSpacingLog2, narrow ? 22 : 10};
 }
 
 // P_(k + 1) from P_k.
@@ -113,8 +149,9 @@ inline Normalised next_power(const PowerChain& chain, Normalised p, int k, R rou
 template <class R>
 inline Normalised power_at(const PowerChain& chain, int k, R round) noexcept {
     if (k <= chain.exact) return kExactScales[k].value;
-    int i = k >> chain.spacing_log2 << chain.spacing_log2;
-    Normalised p = chain.checkpoints[k >> chain.spacing_log2];
+    const int checkpoint = k >> chain.spacing_log2;
+    int i = checkpoint << chain.spacing_log2;
+    Normalised p = {chain.significands[checkpoint], chain.exponents[checkpoint]};
     if (i < chain.exact) {
         i = chain.exact;
         p = kExactScales[i].value;
@@ -153,9 +190,12 @@ static_assert(exact_below(64, 27) && exact_below(53, 22) && exact_below(24, 10))
 
 // Each checkpoint is its chain's P_k: spot checks of the chains against each other, and of the
 // one for k = 64 above.
-static_assert(kFullChains[0][4].significand == 0xC2781F49FFCFA6D6 && kFullChains[0][4].exponent == 149);
-static_assert(kFullChains[1][4].significand == 0xC2781F49FFCFA6E8);
-static_assert(kFullChains[2][4].significand == 0xC2781F49FFCFA6C5);
-static_assert(kFullChains[0][1].significand == kExactScales[16].value.significand);
+inline constexpr int kCheckpoint64 = 64 >> kFullSpacingLog2, kCheckpoint16 = 16 >> kFullSpacingLog2;
+static_assert(kCheckpoint64 << kFullSpacingLog2 == 64 && kCheckpoint16 << kFullSpacingLog2 == 16);
+static_assert(kFullChains[0][kCheckpoint64].significand == 0xC2781F49FFCFA6D6 &&
+              kFullChains[0][kCheckpoint64].exponent == 149);
+static_assert(kFullChains[1][kCheckpoint64].significand == 0xC2781F49FFCFA6E8);
+static_assert(kFullChains[2][kCheckpoint64].significand == 0xC2781F49FFCFA6C5);
+static_assert(kFullChains[0][kCheckpoint16].significand == kExactScales[16].value.significand);
 
 }  // namespace qefgcvt

@@ -70,6 +70,7 @@ struct Unrounded {
 template <int kBits, Direction kDirection>
 struct Rounding {
     static constexpr int kPrecisionBits = kBits;
+    static constexpr Direction kRoundingDirection = kDirection;
     constexpr Normalised operator()(Unrounded u) const noexcept {
         return rounded(u, kDirection, kBits);
     }
