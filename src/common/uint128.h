@@ -10,6 +10,9 @@
 
 namespace qefgcvt {
 
+// Whether the target computes with 64-bit words natively (x86_64, not i686).
+inline constexpr bool kWordsOf64Bits = sizeof(void*) >= sizeof(uint64_t);
+
 struct Uint128 {
     uint64_t high;
     uint64_t low;

@@ -123,10 +123,11 @@ inline QuotientRemainder divide(uint64_t high, uint64_t low, uint64_t d) noexcep
     uint64_t remainder = high, quotient = 0;
     for (int shift = 32; shift >= 0; shift -= 32) {
         const uint32_t next = static_cast<uint32_t>(low >> shift);  // the digit brought down
-        uint64_t digit, rest;  // the estimate and what it leaves of the top two digits
+        uint32_t digit;  // the estimate, and what it leaves of the top two digits; the products
+        uint64_t rest;   // below are of two 32-bit words, one mull each
         if ((remainder >> 32) >= top) {  // only equal: the digit is 2^32 - 1 at most
             digit = 0xFFFFFFFF;
-            rest = remainder - digit * top;
+            rest = remainder - uint64_t{digit} * top;
         } else {
             uint32_t q, r;
             __asm__("divl %4"
@@ -137,12 +138,12 @@ inline QuotientRemainder divide(uint64_t high, uint64_t low, uint64_t d) noexcep
             digit = q;
             rest = r;
         }
-        while (rest <= 0xFFFFFFFF && digit * bottom > ((rest << 32) | next)) {
+        while (rest <= 0xFFFFFFFF && uint64_t{digit} * bottom > ((rest << 32) | next)) {
             --digit;
             rest += top;
         }
         // remainder * 2^32 + next - digit * d, below d.
-        const uint64_t low_product = digit * bottom, high_product = digit * top;
+        const uint64_t low_product = uint64_t{digit} * bottom, high_product = uint64_t{digit} * top;
         const uint32_t new_low = next - static_cast<uint32_t>(low_product);
         const uint64_t borrow = next < static_cast<uint32_t>(low_product);
         const uint64_t new_high = remainder - high_product - (low_product >> 32) - borrow;

@@ -50,9 +50,6 @@ inline int decimal_length(uint64_t n) noexcept {
 // The digit words below hold their first digit in the lowest byte, which memcpy stores first.
 static_assert(std::endian::native == std::endian::little);
 
-// Whether the target multiplies 64-bit words natively (x86_64, not i686).
-inline constexpr bool kWordsOf64Bits = sizeof(void*) >= sizeof(uint64_t);
-
 // floor(n / divisor) for every 64-bit n as the high word of n * multiplier, shifted: no division,
 // and none emulated on i686.
 struct ReciprocalOf {

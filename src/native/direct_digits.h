@@ -75,7 +75,11 @@ inline int direct_digits(uint64_t significand, int exponent, int places, Directi
         // Without 64-bit products the fixed-work digits cost more than the branches they save:
         // the digits that are shown, as many as there are.
         *decpt = from_integer ? integer_digits : shown - places;
-        if (from_integer) {
+        if (from_integer && d.integer < kPowersOfTen[kMaxPowerOfTen64 - places]) {
+            // Below 10^19 together (always so in [1, 10), as exponent notation asks): one number.
+            write_digits(d.integer * kPowersOfTen[places] + d.fraction, integer_digits + places, buf);
+            buf[without_radix] = '\0';
+        } else if (from_integer) {
             write_digits(d.integer, integer_digits, buf);
             write_digits(d.fraction, places, buf + integer_digits);
             buf[without_radix] = '\0';
