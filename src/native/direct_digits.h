@@ -56,8 +56,8 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     }
 }
 
-// For the magnitude significand * 2^exponent and places >= 0.
-inline int direct_digits(uint64_t significand, int exponent, int places, Direction direction,
+// For the magnitude significand * 2^exponent and places >= 0. Inlined into both conversions.
+[[gnu::always_inline]] inline int direct_digits(uint64_t significand, int exponent, int places, Direction direction,
                          int* decpt, char* buf, size_t len) noexcept {
     QEFGCVT_ASSERT(places >= 0);
     FixedDecimal d;
@@ -93,6 +93,9 @@ inline int direct_digits(uint64_t significand, int exponent, int places, Directi
     *decpt = from_integer ? integer_digits : shown - places;
 
     char scratch[kScratchBytes];
+    // Zeros past the integer digits, in fixed-size stores: those the digits leave show as the
+    // copy's tail beyond the run, and as the fraction's trailing zeros.
+    std::memset(scratch + kPointInScratch, '0', kScratchBytes - kPointInScratch);
     int end = kPointInScratch;  // of the digits in the scratch text
     if (d.integer < kPowersOfTen[kMaxPowerOfTen64 - places]) {
         // Below 10^19 together (always so in [1, 10), as exponent notation asks): one number.
@@ -105,7 +108,6 @@ inline int direct_digits(uint64_t significand, int exponent, int places, Directi
         write_twenty_digits(d.integer, scratch);
         end += places;
     }
-    std::memset(scratch + end, '0', static_cast<size_t>(kScratchBytes - end));
     const int first = end - count;
     if (len >= kCopyBytes)
         std::memcpy(buf, scratch + first, kCopyBytes);

@@ -27,8 +27,8 @@ struct NativeFormatter {
                      size_t len) noexcept;
     static int scientific_exponent(const Decoded& v, int ndigit, Direction direction, char* buf,
                                    size_t len) noexcept;
-    // Inline: the conversions' fast path runs through it.
-    static int direct_fixed(const Decoded& v, int places, Direction direction, int* decpt,
+    // Inlined into both conversions: their fast path runs through it.
+    [[gnu::always_inline]] static int direct_fixed(const Decoded& v, int places, Direction direction, int* decpt,
                             char* buf, size_t len) noexcept {
         const int status = direct_digits(v.significand, v.exponent, places, direction, decpt, buf, len);
         if (status != kDeclined) [[likely]]
