@@ -300,6 +300,30 @@ TEST(X87Arithmetic, ProductsAndQuotientsRoundAsTheX87) {
     });
 }
 
+// Ten times a value, the step of every chain, in both of its forms (the 32-bit one serves i686)
+// against the x87's product: random significands, ones near the carry past 2^64 at 0.8 * 2^64,
+// and ones whose low bits make ties and the rounding's own carry.
+TEST(X87Arithmetic, TimesTenIsTheX87s) {
+    std::mt19937_64 rng(seed(82));
+    in_every_arithmetic([&](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
+        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
+        for (int i = 0; i < 20000; ++i) {
+            uint64_t s = rng() | qefgcvt::kIntegerBit;
+            if (i % 4 == 1) s = 0xCCCCCCCCCCCCCCCC + (rng() % 16) - 8;
+            if (i % 4 == 2) s = (rng() % 2 ? UINT64_MAX : qefgcvt::kIntegerBit) ^ (rng() % 8);
+            const qefgcvt::Normalised n = {s, -63 - static_cast<int>(rng() % 64)};
+            const long double product = from_integer(n.significand, n.exponent) * 10.0L;
+            const qefgcvt::Normalised p = qefgcvt::rounded(qefgcvt::times_ten_exact(n), direction, a.precision_bits);
+            ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(product)))
+                << std::hex << s << ", " << mode << ", field " << field;
+            if (a.precision_bits != 64) continue;
+            const qefgcvt::Normalised q = qefgcvt::times_ten_at_64_bits(n, direction);
+            ASSERT_TRUE(q.significand == p.significand && q.exponent == p.exponent)
+                << std::hex << s << ", " << mode;
+        }
+    });
+}
+
 // P_0 .. P_4932 as the x87 builds them under the current arithmetic.
 std::vector<long double> x87_powers() {
     std::vector<long double> powers(qefgcvt::kMaxDecimalExponent + 1);
