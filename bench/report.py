@@ -60,6 +60,11 @@ SPEED_TARGETS = {
              ("exponent", "typical"): 8.0},
 }
 
+# The speed-up over snprintf "%.*Le" that exponent notation's large and small classes aim at.
+SNPRINTF_TARGETS = {"x86_64": 80.0, "i686": 120.0}
+# How much slower than with one large buffer the typical classes may be with documented buffers.
+DOCUMENTED_BUFFER_SLACK = 0.10
+
 
 def load(path):
     with open(path) as f:
@@ -164,6 +169,42 @@ def class_table(form, times, formatter, counted, target_name):
         if counted:
             cells.append(f"{public['branch_misses']:.2f} / {peer['branch_misses']:.2f}")
         rows.append(cells)
+    return markdown(head, rows)
+
+
+def targets(form, cls):
+    return " / ".join(f"{SPEED_TARGETS[t][(form, cls)]:g}x" for t in ("x86_64", "i686"))
+
+
+def snprintf_table(times, target_name):
+    """Exponent notation's large and small classes against snprintf "%.*Le"."""
+    target = SNPRINTF_TARGETS[target_name]
+    head = ["class", "qecvt_r", 'snprintf "%.*Le"', "speed-up", "target", "met"]
+    rows = []
+    for cls, label in present(times, "exponent"):
+        if cls not in ("large", "small"):
+            continue
+        public = times[("exponent", cls, "public")]["cpu_time"]
+        peer = times[("exponent", cls, "snprintf")]["cpu_time"]
+        ratio = peer / public
+        rows.append([label, ns(public), ns(peer), f"{ratio:.2f}x", f">= {target:g}x",
+                     "yes" if ratio >= target else "no"])
+    return markdown(head, rows)
+
+
+def buffer_table(times):
+    """The public functions with documented buffers against one large buffer."""
+    head = ["notation", "one large buffer", "documented buffer", "change", "target", "met"]
+    rows = []
+    for form in FORMS:
+        large = times.get((form, "typical", "public"))
+        exact = times.get((form, "typical_exact", "public"))
+        if not large or not exact:
+            continue
+        change = exact["cpu_time"] / large["cpu_time"] - 1
+        rows.append([FORMS[form]["title"].lower(), ns(large["cpu_time"]), ns(exact["cpu_time"]),
+                     f"{change * 100:+.1f}%", f"<= +{DOCUMENTED_BUFFER_SLACK * 100:g}%",
+                     "yes" if change <= DOCUMENTED_BUFFER_SLACK else "no"])
     return markdown(head, rows)
 
 
@@ -290,6 +331,17 @@ Digit counts: {FORMS['exponent']['digits']}.
 
 {class_table('exponent', times, formatter, counted, target)}
 
+Large and small magnitudes against the platform's C library alone:
+
+{snprintf_table(times, target)}
+
+### Documented buffers
+
+The typical classes, each call given exactly the bytes its manual page asks for, against one
+large buffer:
+
+{buffer_table(times)}
+
 ### ns per output digit
 
 The long classes: ns per call over the mean count of digits the public function writes on the
@@ -390,8 +442,13 @@ The classes: typical magnitudes 1e-20..1e20, large ones 1e300..1e4900 and small 
 1e-4900..1e-300, each with the digit counts below, and long precisions, typical magnitudes with
 100 or 5000 places (or significant digits).
 
-The speed-up is the platform path's time over the public function's; the targets ask for 10x
-(`qfcvt_r`) and 6x (`qecvt_r`) on typical inputs and at least 1x on every other class.
+The speed-up is the platform path's time over the public function's. The targets, x86_64 /
+i686: typical `qfcvt_r` {targets("fixed", "typical")}, typical `qecvt_r`
+{targets("exponent", "typical")}, fixed notation of large magnitudes {targets("fixed", "large")}
+and of small ones {targets("fixed", "small")}, 2x for every other class; besides, exponent
+notation of large and small magnitudes {SNPRINTF_TARGETS["x86_64"]:g}x /
+{SNPRINTF_TARGETS["i686"]:g}x against `snprintf` alone, and documented buffers at most
+{DOCUMENTED_BUFFER_SLACK * 100:g}% slower than one large buffer.
 
 {paragraph(branch_note(perf, counted))}
 
