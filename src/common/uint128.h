@@ -38,6 +38,24 @@ inline constexpr Uint128 multiply(uint64_t a, uint64_t b) noexcept {
 #endif
 }
 
+// floor((high * 2^32 + low) / d) and the remainder, for high < d so that the quotient fits 32
+// bits: one divl on i686, where the compiler would call out for a 64-bit division.
+struct WordQuotient {
+    uint32_t quotient;
+    uint32_t remainder;
+};
+inline WordQuotient divide_by_word(uint32_t high, uint32_t low, uint32_t d) noexcept {
+    QEFGCVT_ASSERT(high < d);
+#ifdef __i386__
+    uint32_t quotient, remainder;
+    __asm__("divl %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
+    return {quotient, remainder};
+#else
+    const uint64_t n = (uint64_t{high} << 32) | low;
+    return {static_cast<uint32_t>(n / d), static_cast<uint32_t>(n % d)};
+#endif
+}
+
 // x split at bit `bits`, 1 <= bits <= 127, without a branch on bits: the low word of x >> bits,
 // and the bits below bit `bits` as a word pair (top, bottom) = x * 2^(128 - bits) mod 2^128,
 // whose top bit is bit bits - 1 of x.

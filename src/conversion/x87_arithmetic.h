@@ -129,14 +129,10 @@ inline QuotientRemainder divide(uint64_t high, uint64_t low, uint64_t d) noexcep
             digit = 0xFFFFFFFF;
             rest = remainder - uint64_t{digit} * top;
         } else {
-            uint32_t q, r;
-            __asm__("divl %4"
-                    : "=a"(q), "=d"(r)
-                    : "a"(static_cast<uint32_t>(remainder)),
-                      "d"(static_cast<uint32_t>(remainder >> 32)), "rm"(top)
-                    : "cc");
-            digit = q;
-            rest = r;
+            const WordQuotient estimate = divide_by_word(static_cast<uint32_t>(remainder >> 32),
+                                                         static_cast<uint32_t>(remainder), top);
+            digit = estimate.quotient;
+            rest = estimate.remainder;
         }
         while (rest <= 0xFFFFFFFF && uint64_t{digit} * bottom > ((rest << 32) | next)) {
             --digit;

@@ -133,6 +133,21 @@ inline void write_twenty_digits(uint64_t n, char* out) noexcept {
 
 // ---- a given count of digits ----
 
+// n / 10^8 and the last eight digits, n mod 10^8: on i686 without a 64-bit division, which the
+// compiler calls out for there, as the high word's quotient by a multiply and one divl of the
+// rest (high mod 10^8 < 10^8 keeps that quotient within 32 bits).
+struct EightDigitSplit {
+    uint64_t quotient;
+    uint32_t last_eight;
+};
+inline EightDigitSplit split_last_eight(uint64_t n) noexcept {
+    constexpr uint32_t k10To8 = 100000000;
+    if constexpr (kWordsOf64Bits) return {n / k10To8, static_cast<uint32_t>(n % k10To8)};
+    const uint32_t high = static_cast<uint32_t>(n >> 32);
+    const WordQuotient rest = divide_by_word(high % k10To8, static_cast<uint32_t>(n), k10To8);
+    return {(uint64_t{high / k10To8} << 32) | rest.quotient, rest.remainder};
+}
+
 // The 8 digits of n < 10^8 at out[0 .. 8): two independent halves of four, in 32-bit steps.
 inline void write_eight_digits(uint32_t n, char* out) noexcept {
     const uint32_t halves[2] = {n / 10000, n % 10000};
@@ -147,12 +162,13 @@ inline void write_eight_digits(uint32_t n, char* out) noexcept {
 inline void write_digits(uint64_t n, int count, char* out) noexcept {
     char* end = out + count;
     for (; end - out >= 8; end -= 8) {
-        write_eight_digits(static_cast<uint32_t>(n % 100000000), end - 8);
-        n /= 100000000;
+        const EightDigitSplit split = split_last_eight(n);
+        write_eight_digits(split.last_eight, end - 8);
+        n = split.quotient;
     }
     if (end == out) return;
     char eight[8];  // the last few digits as eight, of which the tail is wanted
-    write_eight_digits(static_cast<uint32_t>(n % 100000000), eight);
+    write_eight_digits(split_last_eight(n).last_eight, eight);
     std::memcpy(out, eight + 8 - (end - out), static_cast<size_t>(end - out));
 }
 

@@ -22,8 +22,8 @@
 
 namespace qefgcvt {
 
-// The digits in a scratch text, ending at `end`: where integer * 10^places + fraction is below
-// 10^19, that one number's 20 digits at [0, 20) (end 20); else the integer part's 20 at [0, 20)
+// The digits in a scratch text, ending at `end`: where integer * 10^places + fraction fits a
+// word, that one number's 20 digits at [0, 20) (end 20); else the integer part's 20 at [0, 20)
 // and the fraction's `places` at [20, 20 + places) (end 20 + places). The result is the run
 // [end - count, end): from the integer's first digit, or past the fraction's leading zeros where
 // the integer part is 0.
@@ -57,49 +57,50 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
 }
 
 // For the magnitude significand * 2^exponent and places >= 0. Inlined into both conversions.
-[[gnu::always_inline]] inline int direct_digits(uint64_t significand, int exponent, int places, Direction direction,
-                         int* decpt, char* buf, size_t len) noexcept {
+[[gnu::always_inline]] inline int direct_digits(uint64_t significand, int exponent, int places,
+                                                Direction direction, int* decpt, char* buf,
+                                                size_t len) noexcept {
     QEFGCVT_ASSERT(places >= 0);
-    FixedDecimal d;
-    if (!fast_fixed(significand, exponent, places, direction, &d)) return kDeclined;
+    // The digits as one number n = integer * 10^places + fraction where that fits a word (always
+    // so in [1, 10), as exponent notation asks), else the integer part and the fraction apart.
+    uint64_t n = 0;
+    FixedDecimal d{};
+    const bool one_number = fast_fixed_number(significand, exponent, places, direction, &n);
+    if (!one_number && !fast_fixed(significand, exponent, places, direction, &d)) return kDeclined;
 
-    const int integer_digits = decimal_length(d.integer);
+    // Apart, the integer part is never 0: the number would fit.
+    const bool integer_zero = one_number && n < kPowersOfTen[places];
+    const int integer_digits = !one_number ? decimal_length(d.integer)
+                               : integer_zero ? 1 : decimal_length(n) - places;
     const uint64_t without_radix = static_cast<uint64_t>(integer_digits) + static_cast<uint64_t>(places);
     // The text is those digits and, with places, the radix.
     if (!text_fits(without_radix, places > 0, len)) return -1;
 
     // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
-    const bool from_integer = d.integer != 0 || places == 0 || significand == 0;
-    const int shown = decimal_length(d.fraction) - (d.fraction == 0);
+    const bool from_integer = !integer_zero || places == 0 || significand == 0;
+    const int shown = decimal_length(n) - (n == 0);  // where the integer is zero, n is the fraction
+    const int count = from_integer ? integer_digits + places : shown;
+    *decpt = from_integer ? integer_digits : shown - places;
     if constexpr (!kWordsOf64Bits) {
         // Without 64-bit products the fixed-work digits cost more than the branches they save:
         // the digits that are shown, as many as there are.
-        *decpt = from_integer ? integer_digits : shown - places;
-        if (from_integer && d.integer < kPowersOfTen[kMaxPowerOfTen64 - places]) {
-            // Below 10^19 together (always so in [1, 10), as exponent notation asks): one number.
-            write_digits(d.integer * kPowersOfTen[places] + d.fraction, integer_digits + places, buf);
-            buf[without_radix] = '\0';
-        } else if (from_integer) {
+        if (one_number) {
+            write_digits(n, count, buf);
+        } else {
             write_digits(d.integer, integer_digits, buf);
             write_digits(d.fraction, places, buf + integer_digits);
-            buf[without_radix] = '\0';
-        } else {
-            write_digits(d.fraction, shown, buf);
-            buf[shown] = '\0';
         }
+        buf[count] = '\0';
         return 0;
     }
-    const int count = from_integer ? integer_digits + places : shown;
-    *decpt = from_integer ? integer_digits : shown - places;
 
     char scratch[kScratchBytes];
     // Zeros past the integer digits, in fixed-size stores: those the digits leave show as the
     // copy's tail beyond the run, and as the fraction's trailing zeros.
     std::memset(scratch + kPointInScratch, '0', kScratchBytes - kPointInScratch);
     int end = kPointInScratch;  // of the digits in the scratch text
-    if (d.integer < kPowersOfTen[kMaxPowerOfTen64 - places]) {
-        // Below 10^19 together (always so in [1, 10), as exponent notation asks): one number.
-        write_twenty_digits(d.integer * kPowersOfTen[places] + d.fraction, scratch);
+    if (one_number) {
+        write_twenty_digits(n, scratch);
     } else {
         // The fraction's digits as the last 19 of fraction * 10^(19 - places) < 10^19, whose
         // first of 20 (a zero) the integer part's last overwrites.
