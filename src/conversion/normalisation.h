@@ -125,7 +125,7 @@ static_assert(reach_thresholds_hold());
 // binary exponents in the reach above): one comparison or three products with no branch on the
 // data, the quotient from a reciprocal.
 template <class R>
-Scaling exact_scaling_of(Normalised m, int binary) noexcept {
+[[gnu::always_inline]] inline Scaling exact_scaling_of(Normalised m, int binary) noexcept {
     if (binary >= 0) {
         // 10^j <= 2^binary <= m < 2^(binary + 1) < 10^(j + 2): k is j or j + 1.
         const int j = floor_log10_pow2(binary);
@@ -146,7 +146,7 @@ Scaling exact_scaling_of(Normalised m, int binary) noexcept {
 }
 
 template <class R>
-Scaling scaling_of(Normalised m, const PowerChain& chain, R round) noexcept {
+[[gnu::always_inline]] inline Scaling scaling_of(Normalised m, const PowerChain& chain, R round) noexcept {
     const int binary = m.exponent + 63;  // floor(log2(m))
     if (R::kPrecisionBits == 64 && -kExactReachBelow - 1 <= binary && binary <= kExactReachAbove)
         return exact_scaling_of<R>(m, binary);
