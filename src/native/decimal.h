@@ -158,19 +158,6 @@ inline void write_eight_digits(uint32_t n, char* out) noexcept {
     }
 }
 
-// n < 8 bytes from `from` to `to`, in overlapping words rather than a call to memcpy.
-inline void copy_few(char* to, const char* from, int n) noexcept {
-    const auto copy = [&](int at, size_t bytes) { std::memcpy(to + at, from + at, bytes); };
-    if (n >= 4) {
-        copy(0, 4);
-        copy(n - 4, 4);
-    } else if (n > 0) {
-        copy(0, 1);
-        copy(n / 2, 1);
-        copy(n - 1, 1);
-    }
-}
-
 // The low `count` decimal digits of n, zero padded, at out[0 .. count).
 inline void write_digits(uint64_t n, int count, char* out) noexcept {
     char* end = out + count;
@@ -182,7 +169,7 @@ inline void write_digits(uint64_t n, int count, char* out) noexcept {
     if (end == out) return;
     char eight[8];  // the last few digits as eight, of which the tail is wanted
     write_eight_digits(split_last_eight(n).last_eight, eight);
-    copy_few(out, eight + 8 - (end - out), static_cast<int>(end - out));
+    std::memcpy(out, eight + 8 - (end - out), static_cast<size_t>(end - out));
 }
 
 }  // namespace qefgcvt

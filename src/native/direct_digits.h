@@ -46,8 +46,13 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     } else if (n >= 8) {
         copy(0, 8);
         copy(n - 8, 8);
-    } else {
-        copy_few(to, from, n);
+    } else if (n >= 4) {
+        copy(0, 4);
+        copy(n - 4, 4);
+    } else if (n > 0) {
+        copy(0, 1);
+        copy(n / 2, 1);
+        copy(n - 1, 1);
     }
 }
 
