@@ -83,9 +83,8 @@ static_assert(times_ten_exact_holds(kIntegerBit) && times_ten_exact_holds(UINT64
 
 // round(times_ten_exact(p)) at 64 bits in `direction`, with no branch on the data (which no
 // predictor guesses) and in words a 32-bit target handles well (a 64-bit one does better with
-// the plain rounding): the bits shifted out are g
-// eighths of a unit of the kept ones, 2 * (s mod 4) without the carry, (s mod 4) and u's last
-// bit with it, and half a unit is 4 eighths.
+// the plain rounding): the bits shifted out are g eighths of a unit of the kept ones,
+// 2 * (s mod 4) without the carry, (s mod 4) and u's last bit with it; half a unit is 4 eighths.
 [[gnu::always_inline]] constexpr Normalised times_ten_at_64_bits(Normalised p,
                                                                  Direction direction) noexcept {
     const uint64_t s = p.significand, u = s + (s >> 2);
