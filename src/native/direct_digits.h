@@ -70,15 +70,16 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
 
     // Apart, the integer part is never 0: the number would fit.
     const bool integer_zero = one_number && n < kPowersOfTen[places];
+    const int number_digits = decimal_length(n);
     const int integer_digits = !one_number ? decimal_length(d.integer)
-                               : integer_zero ? 1 : decimal_length(n) - places;
+                               : integer_zero ? 1 : number_digits - places;
     const uint64_t without_radix = static_cast<uint64_t>(integer_digits) + static_cast<uint64_t>(places);
     // The text is those digits and, with places, the radix.
     if (!text_fits(without_radix, places > 0, len)) return -1;
 
     // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
     const bool from_integer = !integer_zero || places == 0 || significand == 0;
-    const int shown = decimal_length(n) - (n == 0);  // where the integer is zero, n is the fraction
+    const int shown = number_digits - (n == 0);  // where the integer is zero, n is the fraction
     const int count = from_integer ? integer_digits + places : shown;
     *decpt = from_integer ? integer_digits : shown - places;
     if constexpr (!kWordsOf64Bits) {
