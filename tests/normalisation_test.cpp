@@ -335,15 +335,19 @@ std::vector<long double> x87_powers() {
     return powers;
 }
 
-// Every power of every chain: the checkpoints and the products after them.
+// Every power of every chain: at full precision from the corrections, narrowed from the
+// checkpoints and the products after them.
 TEST(Normalisation, PowersAreTheX87Chain) {
     in_every_arithmetic([](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
         const std::vector<long double> powers = x87_powers();
-        const qefgcvt::PowerChain chain = qefgcvt::power_chain(a);
         const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
         qefgcvt::with_rounding(direction, a.precision_bits, [&](auto round) {
             for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; ++k) {
-                const qefgcvt::Normalised p = qefgcvt::power_at(chain, k, round);
+                qefgcvt::Normalised p;
+                if constexpr (decltype(round)::kPrecisionBits == 64)
+                    p = qefgcvt::full_chain_power(qefgcvt::kFullChains[static_cast<int>(direction)], k);
+                else
+                    p = qefgcvt::power_at(qefgcvt::narrowed_chain(a), k, round);
                 ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(powers[k])))
                     << "P_" << k << ", " << mode << ", field " << field;
             }
@@ -414,6 +418,22 @@ TEST(Normalisation, NormaliseIsTheX87Loop) {
         for (const long double v : edge_cases()) expect_normalise(v, a, mode, field);
         for (int i = 0; i < 15000; ++i) expect_normalise(scaling_case(rng, powers), a, mode, field);
     });
+}
+
+// Beyond the exact powers the normalisation picks k from two candidates a binade, and k is
+// monotonic in the magnitude: the loop's k at both ends of every binade, in each mode at full
+// precision, is what proves the candidates.
+TEST(Normalisation, EveryBinadesEndsAreTheX87Loops) {
+    for (const RoundingMode& m : kRoundingModes) {
+        ScopedRounding mode(m.mode);
+        ScopedPrecision precision(3);
+        const qefgcvt::X87Arithmetic a = qefgcvt::current_x87_arithmetic();
+        for (int binary = -16445; binary <= 16383; ++binary) {
+            const long double low = std::ldexp(1.0L, binary);
+            const long double high = binary == 16383 ? LDBL_MAX : std::nextafterl(2 * low, 0.0L);
+            for (const long double v : {low, high}) expect_normalise(v, a, m.name, 3);
+        }
+    }
 }
 
 // The thresholds of the exact powers below one are the x87's: the least value whose product with

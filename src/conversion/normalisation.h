@@ -146,11 +146,50 @@ template <class R>
     return {times(m, kExactScales[k].value), -k, false};
 }
 
+// floor(e * log10(2) - 1/64), for e >= 0: the lesser of two candidates for the chains' k below.
+// Any margin from each P_k's distance to 10^k (0.06 %, 0.00026 in log10) up to 1 - log10(2)
+// - 0.00026 = 0.6987 leaves k one of two; the estimate's own error adds below 2^-18.
+constexpr int floor_log10_pow2_less_margin(int e) noexcept {
+    return static_cast<int>((static_cast<int64_t>(e) * kLog10Of2Times2To32 - (int64_t{1} << 26)) >> 32);
+}
+
+// Beyond the exact reach at full precision, with no loop: two candidates for k, their powers
+// straight from the table (powers_of_ten.h), compared or multiplied side by side. Each side's k
+// is monotonic in m, so tests/normalisation_test.cpp proves the candidates at both ends of
+// every binade.
 template <class R>
-[[gnu::always_inline]] inline Scaling scaling_of(Normalised m, const PowerChain& chain, R round) noexcept {
-    const int binary = m.exponent + 63;  // floor(log2(m))
-    if (R::kPrecisionBits == 64 && -kExactReachBelow - 1 <= binary && binary <= kExactReachAbove)
-        return exact_scaling_of<R>(m, binary);
+[[gnu::always_inline]] inline Scaling full_precision_scaling_of(Normalised m, int binary,
+                                                                R round) noexcept {
+    const FullChain& chain = kFullChains[static_cast<int>(R::kRoundingDirection)];
+    if (binary >= 0) {
+        // log10(m) = L lies in [binary * log10(2), (binary + 1) * log10(2)), and the greatest k
+        // with P_k <= m in [L - 1 - 0.00026, L + 0.00026]: first or first + 1, at most 4932 as
+        // m < 2^16384 < 10^4932.1.
+        const int first = floor_log10_pow2_less_margin(binary);
+        QEFGCVT_ASSERT(first >= 1 && first < kMaxDecimalExponent);
+        const Normalised candidates[2] = {full_chain_power(chain, first),
+                                          full_chain_power(chain, first + 1)};
+        const int i = !less(m, candidates[1]);
+        return {over(m, candidates[i]), first + i, false};
+    }
+    // log10(1 / m) = L lies in (n * log10(2), (n + 1) * log10(2)] for n = -binary - 1, and the
+    // least k with m * P_k rounding to 1 or more in [L - 0.00026, L + 1 + 0.00026]: first or
+    // first + 1, unless that passes P_4932 (a magnitude beyond the reach has n up to 16445).
+    const int first = floor_log10_pow2_less_margin(-binary - 1) + 1;
+    QEFGCVT_ASSERT(first >= 1);
+    if (first > kMaxDecimalExponent) return {{}, 0, true};
+    const int second = first < kMaxDecimalExponent ? first + 1 : first;
+    const Unrounded products[2] = {times(m, full_chain_power(chain, first)),
+                                   times(m, full_chain_power(chain, second))};
+    const int i = !at_least_one(round(products[0]));
+    if (i > 0 && first == kMaxDecimalExponent) return {{}, 0, true};
+    return {products[i], -(first + i), false};
+}
+
+// The loops themselves where the precision is narrowed, each power from a checkpoint of the
+// narrowed chain and the products after it.
+template <class R>
+Scaling narrowed_scaling_of(Normalised m, int binary, const NarrowedChain& chain, R round) noexcept {
     if (binary >= 0) {
         // 10^j <= 2^binary <= m for j = floor(binary * log10(2)), and P_(j - 1) < 10^j
         // within 0.06 %: the loop's k lies at or above max(j - 1, 1), most often at j or j + 1.
@@ -163,12 +202,7 @@ template <class R>
             if (less(m, next)) break;
             p = next;
         }
-        if (k > chain.exact) return {over(m, p), k, false};
-        const ExactPowerOfTen& e = kExactScales[k];  // the same quotient, from the reciprocal
-        const Dividend n = dividend_of(m, e.value);
-        const QuotientRemainder q =
-            divide_by_reciprocal(n.high, n.low, e.value.significand, e.reciprocal);
-        return {quotient_of(q, e.value.significand, n.exponent), k, false};
+        return {over(m, p), k, false};
     }
     // m < 2^-n for n = -binary - 1, and 10^j <= 2^n for j = floor(n * log10(2)): m * P_(j - 1)
     // lies below a tenth (within 0.06 %) and stays below one rounded, so the least k lies at or
@@ -186,13 +220,25 @@ template <class R>
     return {product, -k, false};
 }
 
+template <class R>
+[[gnu::always_inline]] inline Scaling scaling_of(Normalised m, X87Arithmetic a, R round) noexcept {
+    const int binary = m.exponent + 63;  // floor(log2(m))
+    if constexpr (R::kPrecisionBits == 64) {
+        if (-kExactReachBelow - 1 <= binary && binary <= kExactReachAbove)
+            return exact_scaling_of<R>(m, binary);
+        return full_precision_scaling_of(m, binary, round);
+    } else {
+        return narrowed_scaling_of(m, binary, narrowed_chain(a), round);
+    }
+}
+
 inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
     const int shift = std::countl_zero(v.significand);
     const Normalised m = {v.significand << shift, v.exponent - shift};
     if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v, 0, false};
     const Direction direction = direction_of(a.mode, negative);
     return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
-        const Scaling s = scaling_of(m, power_chain(a), round);
+        const Scaling s = scaling_of(m, a, round);
         if (s.out_of_reach) return UnitScaled{{}, 0, true};
         const Normalised n = rounded(s.value, direction, round.kPrecisionBits);
         return UnitScaled{{n.significand, n.exponent}, s.exponent, false};

@@ -2,10 +2,12 @@
 // P_k = P_(k - 1) * 10 up to P_4932, each product rounded as the caller's arithmetic rounds it,
 // to the precision field's 24, 53 or 64 bits in the rounding mode's direction on positive values
 // (upward goes away from zero, downward toward zero as rounding toward zero does), so nine chains.
-// power_at(chain, k) gives any P_k from a checkpoint, P_k at every 8th k (64th when the precision
-// is narrowed), and at most 7 (63) products of the chain's own; P_0 .. P_27 are 10^k exactly at
-// 64 bits (5^27 < 2^64), as are P_0 .. P_22 at 53 bits and P_0 .. P_10 at 24 bits, and come from
-// one table, with the reciprocals that divide by them fast.
+// At full precision full_chain_power(k) gives any P_k with no loop: the leading 64 bits of the
+// exact product of P_(16i) and 10^(k - 16i), plus a 4-bit correction stored for each k; where a
+// caller narrows the precision, power_at gives it from P_k at every 64th k and at most 63
+// products of the chain's own. P_0 .. P_27 are 10^k exactly at 64 bits (5^27 < 2^64), as are
+// P_0 .. P_22 at 53 bits and P_0 .. P_10 at 24 bits, and come from one table, with the
+// reciprocals that divide by them fast.
 //
 // The errors add up along a chain: with 64 bits P_64 is 0xC2781F49FFCFA6D6 * 2^149 to nearest,
 // 0xC2781F49FFCFA6E8 * 2^149 away from zero and 0xC2781F49FFCFA6C5 * 2^149 toward zero, where
@@ -49,11 +51,8 @@ inline constexpr std::array<ExactPowerOfTen, kMaxExactPowerOfTen + 1> kExactScal
 
 // ---- the chains ----
 
-inline constexpr int kFullSpacingLog2 = 3;    // at most 7 products after a checkpoint
-inline constexpr int kNarrowSpacingLog2 = 6;  // at most 63, where a caller narrows the precision
-
 // A chain's P_k at every (1 << kSpacingLog2)-th k, in two arrays so that no padding follows
-// each significand: 617 x 10 bytes at full precision, 78 x 10 where narrowed.
+// each significand: 309 x 10 bytes at full precision, 78 x 10 where narrowed.
 template <int kSpacingLog2>
 struct PowerCheckpoints {
     static constexpr int kCount = (kMaxDecimalExponent >> kSpacingLog2) + 1;
@@ -145,11 +144,60 @@ constexpr PowerCheckpoints<kSpacingLog2> checkpoints_of(Direction direction, int
 
 static_assert(4 * kMaxDecimalExponent <= INT16_MAX);
 
+// ---- full precision: every P_k from a checkpoint and a correction ----
+
+// P_(16i) times the exact 10^0 .. 10^15.
+inline constexpr int kFullSpacingLog2 = 4;
+inline constexpr int kFullSpacingMask = (1 << kFullSpacingLog2) - 1;
+static_assert(kFullSpacingMask <= kMaxExactPowerOfTen);
+
+// A full-precision chain: P_k at every 16th k, and for each k a correction c_k in 0 .. 15 with
+// P_k = lead_k + c_k - bias, where lead_k is the leading 64 bits of P_(16i) * 10^(k - 16i),
+// exactly times' significand, at times' exponent. The rounding errors of the products between
+// make P_k differ from lead_k by -3 .. 4 units to nearest, 0 .. 12 away from zero and -11 .. 0
+// toward zero, in the same binade every time, as full_chains_hold proves: 309 x 10 bytes of
+// checkpoints and 2467 bytes of corrections, two a byte, 5.4 KiB a direction.
+struct FullChain {
+    PowerCheckpoints<kFullSpacingLog2> checkpoints;
+    std::array<uint8_t, kMaxDecimalExponent / 2 + 1> corrections;  // c_k in bits 4 * (k mod 2)
+    int bias;
+};
+
+constexpr Unrounded lead_of_power(const PowerCheckpoints<kFullSpacingLog2>& checkpoints, int k) noexcept {
+    return times(checkpoints[k >> kFullSpacingLog2], kExactScales[k & kFullSpacingMask].value);
+}
+
+// P_k at full precision, for 0 <= k <= kMaxDecimalExponent, with no loop.
+[[gnu::always_inline]] constexpr Normalised full_chain_power(const FullChain& chain, int k) noexcept {
+    const Unrounded lead = lead_of_power(chain.checkpoints, k);
+    const int correction = ((chain.corrections[k >> 1] >> (4 * (k & 1))) & 15) - chain.bias;
+    return {lead.significand + static_cast<uint64_t>(correction), lead.exponent};
+}
+
+constexpr FullChain full_chain_of(Direction direction) {
+    FullChain chain{checkpoints_of<kFullSpacingLog2>(direction, 64), {}, 0};
+    const auto round = [=](Unrounded u) { return rounded(u, direction, 64); };
+    const auto error = [&](Normalised p, int k) {  // P_k - lead_k, in units of the last bit
+        return static_cast<int>(static_cast<int64_t>(p.significand - lead_of_power(chain.checkpoints, k).significand));
+    };
+    Normalised p = kExactScales[0].value;
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round))
+        if (-error(p, k) > chain.bias) chain.bias = -error(p, k);
+    p = kExactScales[0].value;
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round))
+        chain.corrections[k >> 1] |= static_cast<uint8_t>(((error(p, k) + chain.bias) & 15) << (4 * (k & 1)));
+    return chain;
+}
+
 // By direction: to nearest, away from zero, toward zero.
-inline constexpr std::array<PowerCheckpoints<kFullSpacingLog2>, 3> kFullChains = {
-    checkpoints_of<kFullSpacingLog2>(Direction::kNearestEven, 64),
-    checkpoints_of<kFullSpacingLog2>(Direction::kAwayFromZero, 64),
-    checkpoints_of<kFullSpacingLog2>(Direction::kTowardZero, 64)};
+inline constexpr std::array<FullChain, 3> kFullChains = {full_chain_of(Direction::kNearestEven),
+                                                         full_chain_of(Direction::kAwayFromZero),
+                                                         full_chain_of(Direction::kTowardZero)};
+
+// ---- narrowed precision: a checkpoint and the products after it ----
+
+inline constexpr int kNarrowSpacingLog2 = 6;  // at most 63 products after a checkpoint
+
 // By precision (24, 53 bits), then direction.
 inline constexpr std::array<std::array<PowerCheckpoints<kNarrowSpacingLog2>, 3>, 2> kNarrowChains = {{
     {checkpoints_of<kNarrowSpacingLog2>(Direction::kNearestEven, 24),
@@ -160,40 +208,33 @@ inline constexpr std::array<std::array<PowerCheckpoints<kNarrowSpacingLog2>, 3>,
      checkpoints_of<kNarrowSpacingLog2>(Direction::kTowardZero, 53)},
 }};
 
-// One chain: where its checkpoints are and how far it stays exact. It rounds as the Rounding of
-// power_chain's arithmetic, which the functions below take as `round`.
-struct PowerChain {
-    const uint64_t* significands;
-    const int16_t* exponents;
-    int spacing_log2;
+// One narrowed chain: its checkpoints and how far it stays exact. It rounds as the Rounding of
+// narrowed_chain's arithmetic, which the functions below take as `round`.
+struct NarrowedChain {
+    const PowerCheckpoints<kNarrowSpacingLog2>* checkpoints;
     int exact;  // P_0 .. P_exact are kExactScales' values
 };
 
-// The chain that the loops build under this arithmetic.
-inline PowerChain power_chain(X87Arithmetic a) noexcept {
-    const int d = static_cast<int>(direction_of(a.mode, false));
-    if (a.precision_bits == 64) {
-        const PowerCheckpoints<kFullSpacingLog2>& c = kFullChains[d];
-        return {c.significands.data(), c.exponents.data(), kFullSpacingLog2, 27};
-    }
+// The chain that the loops build under an arithmetic of 24 or 53 bits.
+inline NarrowedChain narrowed_chain(X87Arithmetic a) noexcept {
+    QEFGCVT_ASSERT(a.precision_bits == 24 || a.precision_bits == 53);
     const int narrow = a.precision_bits == 53;
-    const PowerCheckpoints<kNarrowSpacingLog2>& c = kNarrowChains[narrow][d];
-    return {c.significands.data(), c.exponents.data(), kNarrowSpacingLog2, narrow ? 22 : 10};
+    return {&kNarrowChains[narrow][static_cast<int>(direction_of(a.mode, false))], narrow ? 22 : 10};
 }
 
 // P_(k + 1) from P_k.
 template <class R>
-inline Normalised next_power(const PowerChain& chain, Normalised p, int k, R round) noexcept {
+inline Normalised next_power(const NarrowedChain& chain, Normalised p, int k, R round) noexcept {
     return k < chain.exact ? kExactScales[k + 1].value : times_ten(p, round);
 }
 
 // P_k, for 0 <= k <= kMaxDecimalExponent.
 template <class R>
-inline Normalised power_at(const PowerChain& chain, int k, R round) noexcept {
+inline Normalised power_at(const NarrowedChain& chain, int k, R round) noexcept {
     if (k <= chain.exact) return kExactScales[k].value;
-    const int checkpoint = k >> chain.spacing_log2;
-    int i = checkpoint << chain.spacing_log2;
-    Normalised p = {chain.significands[checkpoint], chain.exponents[checkpoint]};
+    const int checkpoint = k >> kNarrowSpacingLog2;
+    int i = checkpoint << kNarrowSpacingLog2;
+    Normalised p = (*chain.checkpoints)[checkpoint];
     if (i < chain.exact) {
         i = chain.exact;
         p = kExactScales[i].value;
@@ -230,14 +271,25 @@ constexpr bool exact_below(int bits, int exact) {
 }
 static_assert(exact_below(64, 27) && exact_below(53, 22) && exact_below(24, 10));
 
-// Each checkpoint is its chain's P_k: spot checks of the chains against each other, and of the
-// one for k = 64 above.
-inline constexpr int kCheckpoint64 = 64 >> kFullSpacingLog2, kCheckpoint16 = 16 >> kFullSpacingLog2;
-static_assert(kCheckpoint64 << kFullSpacingLog2 == 64 && kCheckpoint16 << kFullSpacingLog2 == 16);
-static_assert(kFullChains[0][kCheckpoint64].significand == 0xC2781F49FFCFA6D6 &&
-              kFullChains[0][kCheckpoint64].exponent == 149);
-static_assert(kFullChains[1][kCheckpoint64].significand == 0xC2781F49FFCFA6E8);
-static_assert(kFullChains[2][kCheckpoint64].significand == 0xC2781F49FFCFA6C5);
-static_assert(kFullChains[0][kCheckpoint16].significand == kExactScales[16].value.significand);
+// Every P_k of the full-precision chains is the chain's own, from each chain walked product by
+// product; and the values for k = 64 above.
+constexpr bool full_chains_hold() {
+    for (const Direction direction :
+         {Direction::kNearestEven, Direction::kAwayFromZero, Direction::kTowardZero}) {
+        const FullChain& chain = kFullChains[static_cast<int>(direction)];
+        Normalised p = kExactScales[0].value;
+        for (int k = 0; k <= kMaxDecimalExponent; ++k) {
+            const Normalised q = full_chain_power(chain, k);
+            if (q.significand != p.significand || q.exponent != p.exponent) return false;
+            p = rounded(times_ten_exact(p), direction, 64);
+        }
+    }
+    return true;
+}
+static_assert(full_chains_hold());
+static_assert(full_chain_power(kFullChains[0], 64).significand == 0xC2781F49FFCFA6D6 &&
+              full_chain_power(kFullChains[0], 64).exponent == 149);
+static_assert(full_chain_power(kFullChains[1], 64).significand == 0xC2781F49FFCFA6E8);
+static_assert(full_chain_power(kFullChains[2], 64).significand == 0xC2781F49FFCFA6C5);
 
 }  // namespace qefgcvt

@@ -24,8 +24,9 @@ struct Normalised {
     int exponent;
 };
 
+// Without a branch: whether two values share a binade is as likely as not where it is asked.
 inline constexpr bool less(Normalised a, Normalised b) noexcept {
-    return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
+    return (a.exponent < b.exponent) | ((a.exponent == b.exponent) & (a.significand < b.significand));
 }
 
 // Whether n >= 1: its top bit weighs 2^(exponent + 63).
@@ -192,8 +193,9 @@ struct Dividend {
     int exponent;  // of the quotient's last bit
 };
 inline constexpr Dividend dividend_of(Normalised m, Normalised p) noexcept {
-    if (m.significand < p.significand) return {m.significand, 0, m.exponent - p.exponent - 64};
-    return {m.significand >> 1, m.significand << 63, m.exponent - p.exponent - 63};
+    const uint64_t more = m.significand >= p.significand;  // either as often, so no branch
+    return {m.significand >> more, (m.significand << 63) & (0 - more),
+            m.exponent - p.exponent - 64 + static_cast<int>(more)};
 }
 
 // The quotient's bits beyond the last, from the remainder r of a division by d, as a fraction of
