@@ -118,15 +118,16 @@ inline QuotientRemainder divide(uint64_t high, uint64_t low, uint64_t d) noexcep
 #else
     // Two quotient digits in base 2^32 (schoolbook division by the two-digit d, whose top digit
     // has its top bit set), each estimated by one divl of the remainder's top two digits by d's
-    // top digit and made exact by the test against d's low digit.
+    // top digit, at most 2 too large, and made exact by adding d back as often, with masks: how
+    // often is as the data fall, which no predictor guesses.
     QEFGCVT_ASSERT((d >> 63) != 0 && high < d);
     const uint32_t top = static_cast<uint32_t>(d >> 32), bottom = static_cast<uint32_t>(d);
     uint64_t remainder = high, quotient = 0;
     for (int shift = 32; shift >= 0; shift -= 32) {
         const uint32_t next = static_cast<uint32_t>(low >> shift);  // the digit brought down
-        uint32_t digit;  // the estimate, and what it leaves of the top two digits; the products
-        uint64_t rest;   // below are of two 32-bit words, one mull each
-        if ((remainder >> 32) >= top) {  // only equal: the digit is 2^32 - 1 at most
+        uint32_t digit;  // the estimate, and what it leaves of the top two digits
+        uint64_t rest;
+        if ((remainder >> 32) >= top) {  // only equal, and rarely: the digit is 2^32 - 1 at most
             digit = 0xFFFFFFFF;
             rest = remainder - uint64_t{digit} * top;
         } else {
@@ -135,16 +136,20 @@ inline QuotientRemainder divide(uint64_t high, uint64_t low, uint64_t d) noexcep
             digit = estimate.quotient;
             rest = estimate.remainder;
         }
-        while (rest <= 0xFFFFFFFF && uint64_t{digit} * bottom > ((rest << 32) | next)) {
-            --digit;
-            rest += top;
+        // remainder * 2^32 + next - digit * d = rest * 2^32 + next - digit * bottom lies in
+        // (-2^64, d): its value mod 2^64 and whether it is negative, which it cannot be where
+        // rest >= 2^32 (after the rare branch; divl leaves less than top).
+        const uint64_t taken = (rest << 32) | next, product = uint64_t{digit} * bottom;
+        uint64_t r = taken - product;
+        uint32_t negative = ((rest >> 32) == 0) & (taken < product);
+        for (int i = 0; i < 2; ++i) {  // each time d is added back, the digit is one less
+            const uint64_t added = r + (d & (0 - uint64_t{negative}));
+            const uint32_t carried = added < r;  // from negative to at least 0
+            digit -= negative;
+            r = added;
+            negative &= carried ^ 1;
         }
-        // remainder * 2^32 + next - digit * d, below d.
-        const uint64_t low_product = uint64_t{digit} * bottom, high_product = uint64_t{digit} * top;
-        const uint32_t new_low = next - static_cast<uint32_t>(low_product);
-        const uint64_t borrow = next < static_cast<uint32_t>(low_product);
-        const uint64_t new_high = remainder - high_product - (low_product >> 32) - borrow;
-        remainder = (new_high << 32) | new_low;
+        remainder = r;
         quotient = (quotient << 32) | digit;
     }
     return {quotient, remainder};
