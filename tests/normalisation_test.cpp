@@ -345,7 +345,8 @@ TEST(Normalisation, PowersAreTheX87Chain) {
             for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; ++k) {
                 qefgcvt::Normalised p;
                 if constexpr (decltype(round)::kPrecisionBits == 64)
-                    p = qefgcvt::full_chain_power(qefgcvt::kFullChains[static_cast<int>(direction)], k);
+                    p = qefgcvt::full_chain_power(
+                        qefgcvt::kFullChain<decltype(round)::kRoundingDirection>, k);
                 else
                     p = qefgcvt::power_at(qefgcvt::narrowed_chain(a), k, round);
                 ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(powers[k])))

@@ -160,7 +160,7 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
 template <class R>
 [[gnu::always_inline]] inline Scaling full_precision_scaling_of(Normalised m, int binary,
                                                                 R round) noexcept {
-    const FullChain& chain = kFullChains[static_cast<int>(R::kRoundingDirection)];
+    const FullChain& chain = kFullChain<R::kRoundingDirection>;
     if (binary >= 0) {
         // log10(m) = L lies in [binary * log10(2), (binary + 1) * log10(2)), and the greatest k
         // with P_k <= m in [L - 1 - 0.00026, L + 0.00026]: first or first + 1, at most 4932 as

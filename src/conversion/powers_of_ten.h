@@ -174,25 +174,28 @@ constexpr Unrounded lead_of_power(const PowerCheckpoints<kFullSpacingLog2>& chec
     return {lead.significand + static_cast<uint64_t>(correction), lead.exponent};
 }
 
+// One walk along the chain: the checkpoints as it passes them, each P_k's difference from
+// lead_k, and the corrections from those.
 constexpr FullChain full_chain_of(Direction direction) {
-    FullChain chain{checkpoints_of<kFullSpacingLog2>(direction, 64), {}, 0};
-    const auto round = [=](Unrounded u) { return rounded(u, direction, 64); };
-    const auto error = [&](Normalised p, int k) {  // P_k - lead_k, in units of the last bit
-        return static_cast<int>(static_cast<int64_t>(p.significand - lead_of_power(chain.checkpoints, k).significand));
-    };
+    FullChain chain{};
+    std::array<int, kMaxDecimalExponent + 1> errors{};  // P_k - lead_k, in units of the last bit
     Normalised p = kExactScales[0].value;
-    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round))
-        if (-error(p, k) > chain.bias) chain.bias = -error(p, k);
-    p = kExactScales[0].value;
-    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round))
-        chain.corrections[k >> 1] |= static_cast<uint8_t>(((error(p, k) + chain.bias) & 15) << (4 * (k & 1)));
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = rounded(times_ten_exact(p), direction, 64)) {
+        if ((k & kFullSpacingMask) == 0) {
+            chain.checkpoints.significands[k >> kFullSpacingLog2] = p.significand;
+            chain.checkpoints.exponents[k >> kFullSpacingLog2] = static_cast<int16_t>(p.exponent);
+        }
+        errors[k] = static_cast<int>(static_cast<int64_t>(p.significand - lead_of_power(chain.checkpoints, k).significand));
+        if (-errors[k] > chain.bias) chain.bias = -errors[k];
+    }
+    for (int k = 0; k <= kMaxDecimalExponent; ++k)
+        chain.corrections[k >> 1] |= static_cast<uint8_t>(((errors[k] + chain.bias) & 15) << (4 * (k & 1)));
     return chain;
 }
 
-// By direction: to nearest, away from zero, toward zero.
-inline constexpr std::array<FullChain, 3> kFullChains = {full_chain_of(Direction::kNearestEven),
-                                                         full_chain_of(Direction::kAwayFromZero),
-                                                         full_chain_of(Direction::kTowardZero)};
+// A constant for each direction, each within a compiler's budget for evaluating one.
+template <Direction kDirection>
+inline constexpr FullChain kFullChain = full_chain_of(kDirection);
 
 // ---- narrowed precision: a checkpoint and the products after it ----
 
@@ -273,23 +276,21 @@ static_assert(exact_below(64, 27) && exact_below(53, 22) && exact_below(24, 10))
 
 // Every P_k of the full-precision chains is the chain's own, from each chain walked product by
 // product; and the values for k = 64 above.
-constexpr bool full_chains_hold() {
-    for (const Direction direction :
-         {Direction::kNearestEven, Direction::kAwayFromZero, Direction::kTowardZero}) {
-        const FullChain& chain = kFullChains[static_cast<int>(direction)];
-        Normalised p = kExactScales[0].value;
-        for (int k = 0; k <= kMaxDecimalExponent; ++k) {
-            const Normalised q = full_chain_power(chain, k);
-            if (q.significand != p.significand || q.exponent != p.exponent) return false;
-            p = rounded(times_ten_exact(p), direction, 64);
-        }
+template <Direction kDirection>
+constexpr bool full_chain_holds() {
+    Normalised p = kExactScales[0].value;
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = rounded(times_ten_exact(p), kDirection, 64)) {
+        const Normalised q = full_chain_power(kFullChain<kDirection>, k);
+        if (q.significand != p.significand || q.exponent != p.exponent) return false;
     }
     return true;
 }
-static_assert(full_chains_hold());
-static_assert(full_chain_power(kFullChains[0], 64).significand == 0xC2781F49FFCFA6D6 &&
-              full_chain_power(kFullChains[0], 64).exponent == 149);
-static_assert(full_chain_power(kFullChains[1], 64).significand == 0xC2781F49FFCFA6E8);
-static_assert(full_chain_power(kFullChains[2], 64).significand == 0xC2781F49FFCFA6C5);
+static_assert(full_chain_holds<Direction::kNearestEven>());
+static_assert(full_chain_holds<Direction::kAwayFromZero>());
+static_assert(full_chain_holds<Direction::kTowardZero>());
+static_assert(full_chain_power(kFullChain<Direction::kNearestEven>, 64).significand == 0xC2781F49FFCFA6D6 &&
+              full_chain_power(kFullChain<Direction::kNearestEven>, 64).exponent == 149);
+static_assert(full_chain_power(kFullChain<Direction::kAwayFromZero>, 64).significand == 0xC2781F49FFCFA6E8);
+static_assert(full_chain_power(kFullChain<Direction::kTowardZero>, 64).significand == 0xC2781F49FFCFA6C5);
 
 }  // namespace qefgcvt
