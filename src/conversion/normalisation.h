@@ -150,7 +150,8 @@ template <class R>
 // Any margin from each P_k's distance to 10^k (0.06 %, 0.00026 in log10) up to 1 - log10(2)
 // - 0.00026 = 0.6987 leaves k one of two; the estimate's own error adds below 2^-18.
 constexpr int floor_log10_pow2_less_margin(int e) noexcept {
-    return static_cast<int>((static_cast<int64_t>(e) * kLog10Of2Times2To32 - (int64_t{1} << 26)) >> 32);
+    constexpr int64_t kMargin = int64_t{1} << 26;  // 2^-6 in units of 2^-32
+    return static_cast<int>((static_cast<int64_t>(e) * kLog10Of2Times2To32 - kMargin) >> 32);
 }
 
 // Beyond the exact reach at full precision, with no loop: two candidates for k, their powers
@@ -189,7 +190,8 @@ template <class R>
 // The loops themselves where the precision is narrowed, each power from a checkpoint of the
 // narrowed chain and the products after it.
 template <class R>
-Scaling narrowed_scaling_of(Normalised m, int binary, const NarrowedChain& chain, R round) noexcept {
+Scaling narrowed_scaling_of(Normalised m, int binary, const NarrowedChain& chain,
+                            R round) noexcept {
     if (binary >= 0) {
         // 10^j <= 2^binary <= m for j = floor(binary * log10(2)), and P_(j - 1) < 10^j
         // within 0.06 %: the loop's k lies at or above max(j - 1, 1), most often at j or j + 1.

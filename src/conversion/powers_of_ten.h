@@ -155,7 +155,7 @@ static_assert(kFullSpacingMask <= kMaxExactPowerOfTen);
 // P_k = lead_k + c_k - bias, where lead_k is the leading 64 bits of P_(16i) * 10^(k - 16i),
 // exactly times' significand, at times' exponent. The rounding errors of the products between
 // make P_k differ from lead_k by -3 .. 4 units to nearest, 0 .. 12 away from zero and -11 .. 0
-// toward zero, in the same binade every time, as full_chains_hold proves: 309 x 10 bytes of
+// toward zero, in the same binade every time, as full_chain_holds proves: 309 x 10 bytes of
 // checkpoints and 2467 bytes of corrections, two a byte, 5.4 KiB a direction.
 struct FullChain {
     PowerCheckpoints<kFullSpacingLog2> checkpoints;
@@ -163,7 +163,8 @@ struct FullChain {
     int bias;
 };
 
-constexpr Unrounded lead_of_power(const PowerCheckpoints<kFullSpacingLog2>& checkpoints, int k) noexcept {
+constexpr Unrounded lead_of_power(const PowerCheckpoints<kFullSpacingLog2>& checkpoints,
+                                   int k) noexcept {
     return times(checkpoints[k >> kFullSpacingLog2], kExactScales[k & kFullSpacingMask].value);
 }
 
@@ -185,11 +186,13 @@ constexpr FullChain full_chain_of(Direction direction) {
             chain.checkpoints.significands[k >> kFullSpacingLog2] = p.significand;
             chain.checkpoints.exponents[k >> kFullSpacingLog2] = static_cast<int16_t>(p.exponent);
         }
-        errors[k] = static_cast<int>(static_cast<int64_t>(p.significand - lead_of_power(chain.checkpoints, k).significand));
+        const uint64_t lead = lead_of_power(chain.checkpoints, k).significand;
+        errors[k] = static_cast<int>(static_cast<int64_t>(p.significand - lead));
         if (-errors[k] > chain.bias) chain.bias = -errors[k];
     }
     for (int k = 0; k <= kMaxDecimalExponent; ++k)
-        chain.corrections[k >> 1] |= static_cast<uint8_t>(((errors[k] + chain.bias) & 15) << (4 * (k & 1)));
+        chain.corrections[k >> 1] |=
+            static_cast<uint8_t>(((errors[k] + chain.bias) & 15) << (4 * (k & 1)));
     return chain;
 }
 
@@ -288,9 +291,12 @@ constexpr bool full_chain_holds() {
 static_assert(full_chain_holds<Direction::kNearestEven>());
 static_assert(full_chain_holds<Direction::kAwayFromZero>());
 static_assert(full_chain_holds<Direction::kTowardZero>());
-static_assert(full_chain_power(kFullChain<Direction::kNearestEven>, 64).significand == 0xC2781F49FFCFA6D6 &&
+static_assert(full_chain_power(kFullChain<Direction::kNearestEven>, 64).significand ==
+                  0xC2781F49FFCFA6D6 &&
               full_chain_power(kFullChain<Direction::kNearestEven>, 64).exponent == 149);
-static_assert(full_chain_power(kFullChain<Direction::kAwayFromZero>, 64).significand == 0xC2781F49FFCFA6E8);
-static_assert(full_chain_power(kFullChain<Direction::kTowardZero>, 64).significand == 0xC2781F49FFCFA6C5);
+static_assert(full_chain_power(kFullChain<Direction::kAwayFromZero>, 64).significand ==
+              0xC2781F49FFCFA6E8);
+static_assert(full_chain_power(kFullChain<Direction::kTowardZero>, 64).significand ==
+              0xC2781F49FFCFA6C5);
 
 }  // namespace qefgcvt
