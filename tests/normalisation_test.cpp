@@ -300,9 +300,9 @@ TEST(X87Arithmetic, ProductsAndQuotientsRoundAsTheX87) {
     });
 }
 
-// Ten times a value, the step of every chain, in both of its forms (the 32-bit one serves i686)
-// against the x87's product: random significands, ones near the carry past 2^64 at 0.8 * 2^64,
-// and ones whose low bits make ties and the rounding's own carry.
+// Ten times a value, the step of every chain, against the x87's product: random significands,
+// ones near the carry past 2^64 at 0.8 * 2^64, and ones whose low bits make ties and the
+// rounding's own carry.
 TEST(X87Arithmetic, TimesTenIsTheX87s) {
     std::mt19937_64 rng(seed(82));
     in_every_arithmetic([&](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
@@ -316,10 +316,6 @@ TEST(X87Arithmetic, TimesTenIsTheX87s) {
             const qefgcvt::Normalised p = qefgcvt::rounded(qefgcvt::times_ten_exact(n), direction, a.precision_bits);
             ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(product)))
                 << std::hex << s << ", " << mode << ", field " << field;
-            if (a.precision_bits != 64) continue;
-            const qefgcvt::Normalised q = qefgcvt::times_ten_at_64_bits(n, direction);
-            ASSERT_TRUE(q.significand == p.significand && q.exponent == p.exponent)
-                << std::hex << s << ", " << mode;
         }
     });
 }

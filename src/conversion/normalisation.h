@@ -121,7 +121,7 @@ constexpr bool reach_thresholds_hold() {
 }
 static_assert(reach_thresholds_hold());
 
-// What the loops of scaling_of find where every power they meet is exact (64-bit precision,
+// What the loops of normalise find where every power they meet is exact (64-bit precision,
 // binary exponents in the reach above), with no branch on the data: above one, a comparison
 // with the next power and the quotient from a reciprocal; below one, comparisons with two
 // thresholds and one product.

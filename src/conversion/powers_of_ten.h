@@ -80,52 +80,10 @@ static_assert(times_ten_exact_holds(kIntegerBit) && times_ten_exact_holds(UINT64
               times_ten_exact_holds(0xCCCCCCCCCCCCCCCB) && times_ten_exact_holds(0xFA00000000000003) &&
               times_ten_exact_holds(0x8000000000000001));
 
-// round(times_ten_exact(p)) at 64 bits in `direction`, with no branch on the data (which no
-// predictor guesses) and in words a 32-bit target handles well (a 64-bit one does better with
-// the plain rounding): the bits shifted out are g eighths of a unit of the kept ones,
-// 2 * (s mod 4) without the carry, (s mod 4) and u's last bit with it; half a unit is 4 eighths.
-[[gnu::always_inline]] constexpr Normalised times_ten_at_64_bits(Normalised p,
-                                                                 Direction direction) noexcept {
-    const uint64_t s = p.significand, u = s + (s >> 2);
-    const uint32_t carried = u < s, quarters = static_cast<uint32_t>(s) & 3;
-    const uint32_t high = static_cast<uint32_t>(u >> 32), low = static_cast<uint32_t>(u);
-    // u, or the carry and u halved: shifts by 0 or 1, the bit between the words by a mask.
-    const uint32_t kept_high = (high >> carried) | (carried << 31);
-    const uint32_t kept_low = (low >> carried) | ((high << 31) & (0u - carried));
-    const uint32_t g = quarters << (1 - carried) | (low & carried) << 2;
-    uint32_t up = 0;
-    switch (direction) {
-        case Direction::kNearestEven: up = (g + 3 + (kept_low & 1)) >> 3; break;
-        case Direction::kAwayFromZero: up = g != 0; break;
-        case Direction::kTowardZero: break;
-    }
-    const uint64_t kept = ((uint64_t{kept_high} << 32) | kept_low) + up;
-    const uint32_t wrapped = kept == 0;  // up from 2^64 - 1: 2^64, the next binade's 2^63
-    return {kept | uint64_t{wrapped} << 63, p.exponent + 3 + static_cast<int>(carried + wrapped)};
-}
-constexpr bool times_ten_at_64_bits_holds(uint64_t s) {
-    for (const Direction d : {Direction::kNearestEven, Direction::kAwayFromZero, Direction::kTowardZero}) {
-        const Normalised a = times_ten_at_64_bits({s, 0}, d), b = rounded(times_ten_exact({s, 0}), d, 64);
-        if (a.significand != b.significand || a.exponent != b.exponent) return false;
-    }
-    return true;
-}
-// Every class of the low bits, each side of the carry, and the carry of the rounding itself.
-static_assert(times_ten_at_64_bits_holds(kIntegerBit) && times_ten_at_64_bits_holds(UINT64_MAX) &&
-              times_ten_at_64_bits_holds(0xCCCCCCCCCCCCCCCC) && times_ten_at_64_bits_holds(0xCCCCCCCCCCCCCCCD) &&
-              times_ten_at_64_bits_holds(0xCCCCCCCCCCCCCCCE) && times_ten_at_64_bits_holds(0xCCCCCCCCCCCCCCCF) &&
-              times_ten_at_64_bits_holds(0xCCCCCCCCCCCCCCCB) && times_ten_at_64_bits_holds(0xCCCCCCCCCCCCCCC9) &&
-              times_ten_at_64_bits_holds(0x8000000000000001) && times_ten_at_64_bits_holds(0x8000000000000002) &&
-              times_ten_at_64_bits_holds(0x8000000000000003) && times_ten_at_64_bits_holds(0x9999999999999999) &&
-              times_ten_at_64_bits_holds(0xFFFFFFFFFFFFFFFE) && times_ten_at_64_bits_holds(0xFFFFFFFFFFFFFFFD));
-
 // P_(k + 1) from P_k in a chain that rounds with `round` (a Rounding, or any function of an
 // Unrounded).
 template <class R>
 constexpr Normalised times_ten(Normalised p, R round) noexcept {
-    if constexpr (!kWordsOf64Bits && requires { R::kPrecisionBits; }) {
-        if constexpr (R::kPrecisionBits == 64) return times_ten_at_64_bits(p, R::kRoundingDirection);
-    }
     return round(times_ten_exact(p));
 }
 
@@ -175,17 +133,14 @@ constexpr Unrounded lead_of_power(const PowerCheckpoints<kFullSpacingLog2>& chec
     return {lead.significand + static_cast<uint64_t>(correction), lead.exponent};
 }
 
-// One walk along the chain: the checkpoints as it passes them, each P_k's difference from
-// lead_k, and the corrections from those.
+// The checkpoints, then one walk along the chain for each P_k's difference from lead_k, and
+// the corrections from those.
 constexpr FullChain full_chain_of(Direction direction) {
-    FullChain chain{};
+    FullChain chain{checkpoints_of<kFullSpacingLog2>(direction, 64), {}, 0};
+    const auto round = [=](Unrounded u) { return rounded(u, direction, 64); };
     std::array<int, kMaxDecimalExponent + 1> errors{};  // P_k - lead_k, in units of the last bit
     Normalised p = kExactScales[0].value;
-    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = rounded(times_ten_exact(p), direction, 64)) {
-        if ((k & kFullSpacingMask) == 0) {
-            chain.checkpoints.significands[k >> kFullSpacingLog2] = p.significand;
-            chain.checkpoints.exponents[k >> kFullSpacingLog2] = static_cast<int16_t>(p.exponent);
-        }
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round)) {
         const uint64_t lead = lead_of_power(chain.checkpoints, k).significand;
         errors[k] = static_cast<int>(static_cast<int64_t>(p.significand - lead));
         if (-errors[k] > chain.bias) chain.bias = -errors[k];
@@ -281,8 +236,9 @@ static_assert(exact_below(64, 27) && exact_below(53, 22) && exact_below(24, 10))
 // product; and the values for k = 64 above.
 template <Direction kDirection>
 constexpr bool full_chain_holds() {
+    const auto round = [](Unrounded u) { return rounded(u, kDirection, 64); };
     Normalised p = kExactScales[0].value;
-    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = rounded(times_ten_exact(p), kDirection, 64)) {
+    for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round)) {
         const Normalised q = full_chain_power(kFullChain<kDirection>, k);
         if (q.significand != p.significand || q.exponent != p.exponent) return false;
     }
