@@ -1,5 +1,5 @@
-// The native formatter on its own: bounded work for texts that cannot fit, and the worst cases
-// on a small thread stack.
+// The native formatter on its own: its digit writer, bounded work for texts that cannot fit, and
+// the worst cases on a small thread stack.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -14,6 +14,7 @@
 
 #include "conversion/fixed_digits.h"
 #include "formatter_adapter.h"
+#include "native/decimal.h"
 #include "native/native_formatter.h"
 #include "platform/platform_formatter.h"
 #include "support.h"
@@ -30,6 +31,24 @@ int native_text(long double v, int precision, char* buf, size_t len) {
 int platform_text(long double v, int precision, char* buf, size_t len) {
     return qtest::snprintf_fixed<PlatformFormatter>(v, precision, buf, len);
 }
+
+#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
+// The twenty digits written at once against snprintf's: numbers of every length, and each power
+// of ten with its neighbours, where a lane's quotient by 10^4, 100 or 10 would first go wrong.
+TEST(NativeFormatter, TwentyDigitsAtOnceAreSnprintfs) {
+    std::vector<uint64_t> numbers = {0, UINT64_MAX};
+    for (uint64_t power = 1; power <= UINT64_MAX / 10; power *= 10)
+        for (uint64_t n : {power - 1, power, power + 1, 9 * power, 10 * power - 1}) numbers.push_back(n);
+    std::mt19937_64 random(20);
+    for (int i = 0; i < 1000000; ++i) numbers.push_back(random() >> (random() % 64));
+    for (uint64_t n : numbers) {
+        char written[20], expected[21];
+        qefgcvt::write_twenty_digits(n, written);
+        std::snprintf(expected, sizeof expected, "%020llu", static_cast<unsigned long long>(n));
+        ASSERT_EQ(std::string(written, 20), expected) << n;
+    }
+}
+#endif
 
 TEST(NativeFormatter, TextThatCannotFitIsMeasuredWithoutBeingBuilt) {
     char buf[32];

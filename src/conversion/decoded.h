@@ -32,12 +32,13 @@ struct Magnitude {
     int exponent;
 };
 
+// 16 bytes, so that it travels in two registers where a call takes it by value.
 struct Decoded {
-    enum class Kind { kFinite, kInfinity, kNaN };
+    enum class Kind : uint8_t { kFinite, kInfinity, kNaN };
     Kind kind;
     bool negative;
-    uint64_t significand;  // finite: |v| = significand * 2^exponent; 0 for zero
     int exponent;          // kMinExponent for zero and denormals
+    uint64_t significand;  // finite: |v| = significand * 2^exponent; 0 for zero
 
     bool finite() const noexcept { return kind == Kind::kFinite; }
     bool zero() const noexcept { return kind == Kind::kFinite && significand == 0; }
@@ -46,7 +47,7 @@ struct Decoded {
 
 // The finite value of that sign and magnitude.
 inline Decoded finite_value(bool negative, Magnitude m) noexcept {
-    return {Decoded::Kind::kFinite, negative, m.significand, m.exponent};
+    return {Decoded::Kind::kFinite, negative, m.exponent, m.significand};
 }
 
 inline Decoded decode(long double v) noexcept {
@@ -68,7 +69,7 @@ inline Decoded decode(long double v) noexcept {
     if (field != 0 && !integer_bit) return {Decoded::Kind::kNaN, negative, 0, 0};
     // A denormal, zero or pseudo-denormal scales as exponent field 1 does.
     const int exponent = field == 0 ? kMinExponent : field + kMinExponent - 1;
-    return {Decoded::Kind::kFinite, negative, significand, exponent};
+    return {Decoded::Kind::kFinite, negative, exponent, significand};
 }
 
 // The value back as a long double, in the canonical encoding (NaNs as the quiet NaN of their sign).

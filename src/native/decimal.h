@@ -1,5 +1,6 @@
-// Decimal digits of 64-bit integers: written right to left two at a time, or all twenty at once
-// by a fixed sequence of products with no branch on the value.
+// Decimal digits of 64-bit integers: written right to left two at a time, or (on x86_64) all
+// twenty at once by a fixed sequence of products, sixteen of them in SSE2 lanes, with no branch
+// on the value.
 //
 // decimal_length(1000) is 4; write_digits(42, 5, out) writes "00042"; write_twenty_digits(42, out)
 // writes "00000000000000000042".
@@ -12,6 +13,10 @@
 
 #include "common/estimates.h"
 #include "common/uint128.h"
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace qefgcvt {
 
@@ -45,13 +50,15 @@ inline int decimal_length(uint64_t n) noexcept {
     return floor_log10 + 1 + (floor_log10 < kMaxPowerOfTen64 && n >= kPowersOfTen[floor_log10 + 1]);
 }
 
-// ---- twenty digits at once ----
+// ---- twenty digits at once (x86_64: 64-bit products and SSE2, which every x86_64 has) ----
 
-// The digit words below hold their first digit in the lowest byte, which memcpy stores first.
+#if defined(__x86_64__)
+#define QEFGCVT_TWENTY_DIGITS_AT_ONCE 1
+
+// The digit words below hold their first digit in the lowest byte, which memory holds first.
 static_assert(std::endian::native == std::endian::little);
 
-// floor(n / divisor) for every 64-bit n as the high word of n * multiplier, shifted: no division,
-// and none emulated on i686.
+// floor(n / divisor) for every 64-bit n as the high word of n * multiplier, shifted: no division.
 struct ReciprocalOf {
     uint64_t divisor;
     uint64_t multiplier;  // ceil(2^(64 + shift) / divisor)
@@ -74,62 +81,69 @@ inline constexpr uint64_t quotient_by(uint64_t n, ReciprocalOf r) noexcept {
     return multiply(n, r.multiplier).high >> r.shift;
 }
 
-// Lanes of a word divided by 100 and by 10 at once: (y * 10486) >> 20 is y / 100 for y < 10^4,
-// (z * 103) >> 10 is z / 10 for z < 100, and neither product leaves its lane (32 and 16 bits).
-inline constexpr uint64_t kHundredthTimes2To20 = 10486;  // ceil(2^20 / 100)
-inline constexpr uint64_t kTenthTimes2To10 = 103;        // ceil(2^10 / 10)
-constexpr bool lane_quotients_hold() {
-    for (uint64_t y = 0; y < 10000; ++y)
-        if (((y * kHundredthTimes2To20) >> 20) != y / 100) return false;
-    for (uint64_t z = 0; z < 100; ++z)
-        if (((z * kTenthTimes2To10) >> 10) != z / 10) return false;
-    return 9999 * kHundredthTimes2To20 < (uint64_t{1} << 32) && 99 * kTenthTimes2To10 < (1 << 16);
+// floor(y * multiplier / 2^shift) is floor(y / divisor) for every y < bound where
+// multiplier * divisor = 2^shift + e with (bound - 1) * e < 2^shift: the excess y * e / 2^shift
+// over y / divisor, in units of 1 / divisor, stays below 1. (These products fit 64 bits.)
+struct LaneQuotient {
+    uint64_t divisor;
+    uint64_t multiplier;
+    int shift;
+    uint64_t bound;
+};
+constexpr bool exact_below_bound(LaneQuotient q) {
+    const uint64_t power = uint64_t{1} << q.shift, scaled = q.multiplier * q.divisor;
+    return scaled >= power && (q.bound - 1) * (scaled - power) < power;
 }
-static_assert(lane_quotients_hold());
+// Lanes of 64, 16 and 16 bits: eight-digit halves by 10^4, four-digit quarters by 100, pairs by 10.
+inline constexpr LaneQuotient kLanesOver10To4 = {10000, 0xD1B71759, 45, 100000000};  // ceil(2^45 / 10^4)
+inline constexpr LaneQuotient kLanesOver100 = {100, 5243, 19, 10000};                // ceil(2^19 / 100)
+inline constexpr LaneQuotient kLanesOver10 = {10, 6554, 16, 100};                    // ceil(2^16 / 10)
+// The top four digits in one 32-bit word of two 16-bit lanes: z * 103 < 2^16 for z < 100.
+inline constexpr LaneQuotient kWordLanesOver10 = {10, 103, 10, 100};                 // ceil(2^10 / 10)
+static_assert(exact_below_bound(kLanesOver10To4) && exact_below_bound(kLanesOver100) &&
+              exact_below_bound(kLanesOver10) && exact_below_bound(kWordLanesOver10) &&
+              99 * kWordLanesOver10.multiplier < (1 << 16));
 
-// Two-digit lanes of 16 bits (each z < 100) as the ASCII bytes of their digits, tens first: two
-// lanes in 32 bits, four in 64.
-template <class Word>
-inline constexpr Word digit_bytes(Word pairs) noexcept {
-    constexpr Word kTensMask = static_cast<Word>(0x000F000F000F000F);
-    constexpr Word kZeros = static_cast<Word>(0x3030303030303030);
-    const Word tens = ((pairs * static_cast<Word>(kTenthTimes2To10)) >> 10) & kTensMask;
-    return (tens | ((pairs - tens * 10) << 8)) | kZeros;
-}
-
-// The 4 digits of n < 10^4 as a word of four ASCII bytes.
+// The 4 digits of n < 10^4 as a word of four ASCII bytes: two-digit lanes of 16 bits, each split
+// into tens and ones within its lane.
 inline constexpr uint32_t four_digits_word(uint32_t n) noexcept {
-    return digit_bytes<uint32_t>((n / 100) | ((n % 100) << 16));
+    const uint32_t pairs = (n / 100) | ((n % 100) << 16);
+    const uint32_t tens = ((pairs * kWordLanesOver10.multiplier) >> kWordLanesOver10.shift) & 0x000F000F;
+    return tens | ((pairs - tens * 10) << 8) | 0x30303030;
+}
+static_assert(four_digits_word(1234) == 0x34333231);
+
+// The 16 digits of n < 10^16 at out[0 .. 16): its two halves of eight digits in two lanes, split
+// by 10^4, then by 100, then by 10 in every lane at once, each quotient ahead of its remainder.
+inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
+    const uint64_t high = quotient_by(n, kOver10To8);  // < 10^8
+    const uint64_t low = n - high * kOver10To8.divisor;
+    const auto lanes_of = [](uint64_t v) { return _mm_set1_epi16(static_cast<short>(v)); };
+    const __m128i halves = _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
+    const __m128i over10To4 = _mm_set1_epi32(static_cast<int>(kLanesOver10To4.multiplier));
+    const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(halves, over10To4), kLanesOver10To4.shift);
+    const __m128i r4 = _mm_sub_epi64(halves, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
+    const __m128i quarters = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));  // 32-bit lanes < 10^4
+    // mulhi keeps a product's top 16 bits: the shifts beyond 16 follow it.
+    const __m128i q2 = _mm_srli_epi16(_mm_mulhi_epu16(quarters, lanes_of(kLanesOver100.multiplier)),
+                                      kLanesOver100.shift - 16);
+    const __m128i r2 = _mm_sub_epi16(quarters, _mm_mullo_epi16(q2, lanes_of(100)));
+    const __m128i pairs = _mm_or_si128(q2, _mm_slli_epi32(r2, 16));  // 16-bit lanes < 100
+    static_assert(kLanesOver10.shift == 16);
+    const __m128i tens = _mm_mulhi_epu16(pairs, lanes_of(kLanesOver10.multiplier));
+    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, lanes_of(10)));
+    const __m128i digits = _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digits);
 }
 
-// The 8 digits of n < 10^8 as a word of eight ASCII bytes: where words have 64 bits, four-digit
-// lanes of 32 bits split into two-digit lanes of 16; elsewhere two words of four.
-inline constexpr uint64_t eight_digits_word(uint32_t n) noexcept {
-    if constexpr (kWordsOf64Bits) {
-        const uint64_t quads = (n / 10000) | (uint64_t{n % 10000} << 32);
-        const uint64_t hundreds = ((quads * kHundredthTimes2To20) >> 20) & 0x0000007F0000007F;
-        return digit_bytes<uint64_t>(hundreds | ((quads - hundreds * 100) << 16));
-    } else {
-        return four_digits_word(n / 10000) | uint64_t{four_digits_word(n % 10000)} << 32;
-    }
-}
-static_assert(four_digits_word(1234) == 0x34333231 && eight_digits_word(12345678) == 0x3837363534333231);
-
-// The 20 digits of n, zero padded, at out[0 .. 20): 4 above 10^16 (n / 10^16 < 1845), then two
-// blocks of 8.
+// The 20 digits of n, zero padded, at out[0 .. 20): 4 above 10^16 (n / 10^16 < 1845), then 16.
 inline void write_twenty_digits(uint64_t n, char* out) noexcept {
     const uint64_t top = quotient_by(n, kOver10To16);
-    const uint64_t rest = n - top * kOver10To16.divisor;  // < 10^16
-    const uint64_t high = quotient_by(rest, kOver10To8);  // < 10^8
-    // rest - high * 10^8 < 10^8 < 2^32: the low halves give it.
-    const uint32_t low = static_cast<uint32_t>(rest) - static_cast<uint32_t>(high) * 100000000u;
     const uint32_t top_word = four_digits_word(static_cast<uint32_t>(top));
-    const uint64_t high_word = eight_digits_word(static_cast<uint32_t>(high));
-    const uint64_t low_word = eight_digits_word(low);
     std::memcpy(out, &top_word, 4);
-    std::memcpy(out + 4, &high_word, 8);
-    std::memcpy(out + 12, &low_word, 8);
+    write_sixteen_digits(n - top * kOver10To16.divisor, out + 4);
 }
+#endif
 
 // ---- a given count of digits ----
 

@@ -82,19 +82,18 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int shown = number_digits - (n == 0);  // where the integer is zero, n is the fraction
     const int count = from_integer ? integer_digits + places : shown;
     *decpt = from_integer ? integer_digits : shown - places;
-    if constexpr (!kWordsOf64Bits) {
-        // Without 64-bit products the fixed-work digits cost more than the branches they save:
-        // the digits that are shown, as many as there are.
-        if (one_number) {
-            write_digits(n, count, buf);
-        } else {
-            write_digits(d.integer, integer_digits, buf);
-            write_digits(d.fraction, places, buf + integer_digits);
-        }
-        buf[count] = '\0';
-        return 0;
+#if !defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
+    // Without 64-bit products (i686) fixed-work digits cost more than the branches they save:
+    // the digits that are shown, as many as there are.
+    if (one_number) {
+        write_digits(n, count, buf);
+    } else {
+        write_digits(d.integer, integer_digits, buf);
+        write_digits(d.fraction, places, buf + integer_digits);
     }
-
+    buf[count] = '\0';
+    return 0;
+#else
     char scratch[kScratchBytes];
     // Zeros past the integer digits, in fixed-size stores: those the digits leave show as the
     // copy's tail beyond the run, and as the fraction's trailing zeros.
@@ -117,6 +116,7 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
         copy_digits(buf, scratch + first, count);
     buf[count] = '\0';
     return 0;
+#endif
 }
 
 }  // namespace qefgcvt
