@@ -43,11 +43,13 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 // The digits of n, 1 for zero. With n in [2^(bits - 1), 2^bits), floor(log10(n)) is
-// floor((bits - 1) * log10(2)) or one more.
+// floor((bits - 1) * log10(2)) or one more; that estimate is at most 18, so the power after it
+// is in the table.
+static_assert(floor_log10_pow2(63) + 1 == kMaxPowerOfTen64);
 inline int decimal_length(uint64_t n) noexcept {
     const int bits = 64 - __builtin_clzll(n | 1);
     const int floor_log10 = floor_log10_pow2(bits - 1);
-    return floor_log10 + 1 + (floor_log10 < kMaxPowerOfTen64 && n >= kPowersOfTen[floor_log10 + 1]);
+    return floor_log10 + 1 + (n >= kPowersOfTen[floor_log10 + 1]);
 }
 
 // ---- twenty digits at once (x86_64: 64-bit products and SSE2, which every x86_64 has) ----
