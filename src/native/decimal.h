@@ -100,20 +100,8 @@ constexpr bool exact_below_bound(LaneQuotient q) {
 inline constexpr LaneQuotient kLanesOver10To4 = {10000, 0xD1B71759, 45, 100000000};  // ceil(2^45 / 10^4)
 inline constexpr LaneQuotient kLanesOver100 = {100, 5243, 19, 10000};                // ceil(2^19 / 100)
 inline constexpr LaneQuotient kLanesOver10 = {10, 6554, 16, 100};                    // ceil(2^16 / 10)
-// The top four digits in one 32-bit word of two 16-bit lanes: z * 103 < 2^16 for z < 100.
-inline constexpr LaneQuotient kWordLanesOver10 = {10, 103, 10, 100};                 // ceil(2^10 / 10)
 static_assert(exact_below_bound(kLanesOver10To4) && exact_below_bound(kLanesOver100) &&
-              exact_below_bound(kLanesOver10) && exact_below_bound(kWordLanesOver10) &&
-              99 * kWordLanesOver10.multiplier < (1 << 16));
-
-// The 4 digits of n < 10^4 as a word of four ASCII bytes: two-digit lanes of 16 bits, each split
-// into tens and ones within its lane.
-inline constexpr uint32_t four_digits_word(uint32_t n) noexcept {
-    const uint32_t pairs = (n / 100) | ((n % 100) << 16);
-    const uint32_t tens = ((pairs * kWordLanesOver10.multiplier) >> kWordLanesOver10.shift) & 0x000F000F;
-    return tens | ((pairs - tens * 10) << 8) | 0x30303030;
-}
-static_assert(four_digits_word(1234) == 0x34333231);
+              exact_below_bound(kLanesOver10));
 
 // The 16 digits of n < 10^16 at out[0 .. 16): its two halves of eight digits in two lanes, split
 // by 10^4, then by 100, then by 10 in every lane at once, each quotient ahead of its remainder.
@@ -121,6 +109,13 @@ inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
     const uint64_t high = quotient_by(n, kOver10To8);  // < 10^8
     const uint64_t low = n - high * kOver10To8.divisor;
     const auto lanes_of = [](uint64_t v) { return _mm_set1_epi16(static_cast<short>(v)); };
+    // Multipliers the compiler keeps: it would turn a product by a known 100 or 10 into shifts
+    // and adds, four or five instructions for one.
+    const auto opaque_lanes_of = [](uint64_t v) {
+        __m128i lanes = _mm_set1_epi16(static_cast<short>(v));
+        __asm__("" : "+x"(lanes));
+        return lanes;
+    };
     const __m128i halves = _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
     const __m128i over10To4 = _mm_set1_epi32(static_cast<int>(kLanesOver10To4.multiplier));
     const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(halves, over10To4), kLanesOver10To4.shift);
@@ -129,20 +124,22 @@ inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
     // mulhi keeps a product's top 16 bits: the shifts beyond 16 follow it.
     const __m128i q2 = _mm_srli_epi16(_mm_mulhi_epu16(quarters, lanes_of(kLanesOver100.multiplier)),
                                       kLanesOver100.shift - 16);
-    const __m128i r2 = _mm_sub_epi16(quarters, _mm_mullo_epi16(q2, lanes_of(100)));
+    const __m128i r2 = _mm_sub_epi16(quarters, _mm_mullo_epi16(q2, opaque_lanes_of(100)));
     const __m128i pairs = _mm_or_si128(q2, _mm_slli_epi32(r2, 16));  // 16-bit lanes < 100
     static_assert(kLanesOver10.shift == 16);
     const __m128i tens = _mm_mulhi_epu16(pairs, lanes_of(kLanesOver10.multiplier));
-    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, lanes_of(10)));
+    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, opaque_lanes_of(10)));
     const __m128i digits = _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digits);
 }
 
-// The 20 digits of n, zero padded, at out[0 .. 20): 4 above 10^16 (n / 10^16 < 1845), then 16.
+// The 20 digits of n, zero padded, at out[0 .. 20): 4 above 10^16 (n / 10^16 < 1845) as two
+// pairs, then 16.
 inline void write_twenty_digits(uint64_t n, char* out) noexcept {
     const uint64_t top = quotient_by(n, kOver10To16);
-    const uint32_t top_word = four_digits_word(static_cast<uint32_t>(top));
-    std::memcpy(out, &top_word, 4);
+    const uint32_t hundreds = static_cast<uint32_t>(top) / 100, rest = static_cast<uint32_t>(top) % 100;
+    std::memcpy(out, &kDigitPairs[2 * hundreds], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * rest], 2);
     write_sixteen_digits(n - top * kOver10To16.divisor, out + 4);
 }
 #endif
