@@ -23,6 +23,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "common/branchless.h"
 #include "common/estimates.h"
 #include "common/rounding.h"
 #include "common/x87_control.h"
@@ -168,10 +169,11 @@ template <class R>
         // m < 2^16384 < 10^4932.1.
         const int first = floor_log10_pow2_less_margin(binary);
         QEFGCVT_ASSERT(first >= 1 && first < kMaxDecimalExponent);
-        const Normalised candidates[2] = {full_chain_power(chain, first),
-                                          full_chain_power(chain, first + 1)};
-        const int i = !less(m, candidates[1]);
-        return {over(m, candidates[i]), first + i, false};
+        const Normalised lower = full_chain_power(chain, first), upper = full_chain_power(chain, first + 1);
+        const bool at_upper = !less(m, upper);
+        const Normalised p = {choose(at_upper, upper.significand, lower.significand),
+                              choose(at_upper, upper.exponent, lower.exponent)};
+        return {over(m, p), first + at_upper, false};
     }
     // log10(1 / m) = L lies in (n * log10(2), (n + 1) * log10(2)] for n = -binary - 1, and the
     // least k with m * P_k rounding to 1 or more in [L - 0.00026, L + 1 + 0.00026]: first or
@@ -180,11 +182,14 @@ template <class R>
     QEFGCVT_ASSERT(first >= 1);
     if (first > kMaxDecimalExponent) return {{}, 0, true};
     const int second = first < kMaxDecimalExponent ? first + 1 : first;
-    const Unrounded products[2] = {times(m, full_chain_power(chain, first)),
-                                   times(m, full_chain_power(chain, second))};
-    const int i = !at_least_one(round(products[0]));
-    if (i > 0 && first == kMaxDecimalExponent) return {{}, 0, true};
-    return {products[i], -(first + i), false};
+    const Unrounded lower = times(m, full_chain_power(chain, first));
+    const Unrounded upper = times(m, full_chain_power(chain, second));
+    const bool at_upper = !at_least_one(round(lower));
+    if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
+    const Unrounded product = {choose(at_upper, upper.significand, lower.significand),
+                               choose(at_upper, upper.exponent, lower.exponent),
+                               choose(at_upper, upper.beyond, lower.beyond)};
+    return {product, -(first + at_upper), false};
 }
 
 // The loops themselves where the precision is narrowed, each power from a checkpoint of the
