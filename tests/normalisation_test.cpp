@@ -399,12 +399,12 @@ std::vector<long double> edge_cases() {
 void expect_normalise(long double v, qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
     const X87Scaled expected = x87_normalise(v);
     const qefgcvt::UnitScaled r = qefgcvt::normalise(magnitude_of(v), v < 0.0L, a);
-    ASSERT_EQ(r.out_of_reach, expected.out_of_reach)
+    ASSERT_EQ(r.out_of_reach(), expected.out_of_reach)
         << std::hexfloat << v << ", " << mode << ", field " << field;
-    if (r.out_of_reach) return;
-    ASSERT_TRUE(r.exponent == expected.exponent && same(r.value, magnitude_of(expected.value)))
+    if (r.out_of_reach()) return;
+    ASSERT_TRUE(r.exponent == expected.exponent && same(r.value(), magnitude_of(expected.value)))
         << std::hexfloat << v << " gives " << r.exponent << " and "
-        << from_integer(r.value.significand, r.value.exponent) << ", not " << expected.exponent
+        << from_integer(r.significand, r.binary_exponent) << ", not " << expected.exponent
         << " and " << expected.value << ", " << mode << ", field " << field;
 }
 

@@ -47,9 +47,9 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
     int exponent = 0;
     if (x.finite() && !x.zero()) {
         const UnitScaled unit = normalise(x.magnitude(), x.negative, arithmetic);
-        if (unit.out_of_reach)
+        if (unit.out_of_reach())
             return tiny_digits<F>(x, ndigit, arithmetic, decpt, sign, buf, len);
-        scaled = finite_value(x.negative, unit.value);
+        scaled = finite_value(x.negative, unit.value());
         exponent = unit.exponent;
     }
 

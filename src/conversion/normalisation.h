@@ -21,6 +21,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 
 #include "common/branchless.h"
@@ -63,9 +64,13 @@ inline TenthsScaled scale_by_tenths(Magnitude v, int ndigit, X87Arithmetic a) no
 }
 
 struct UnitScaled {
-    Magnitude value;   // the scaled signed value's magnitude
-    int exponent;      // the decimal exponent k: the value was scaled by 10^-k
-    bool out_of_reach;  // v * P_4932 < 1: value and exponent are unset
+    static constexpr int kOutOfReach = INT_MIN;  // v * P_4932 < 1: the value is unset
+    uint64_t significand;  // the scaled signed value's magnitude: significand * 2^binary_exponent
+    int binary_exponent;
+    int exponent;  // the decimal exponent k: the value was scaled by 10^-k; or kOutOfReach
+
+    Magnitude value() const noexcept { return {significand, binary_exponent}; }
+    bool out_of_reach() const noexcept { return exponent == kOutOfReach; }
 };
 
 // The loops' k and unrounded result for a normalised magnitude m, with `round` the chain's
@@ -239,16 +244,18 @@ template <class R>
     }
 }
 
-inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
+// Out of line, its result back in two registers: inlined, its many paths (every precision and
+// direction) crowd the conversion's registers, and its result goes through the stack.
+[[gnu::noinline]] inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
     const int shift = std::countl_zero(v.significand);
     const Normalised m = {v.significand << shift, v.exponent - shift};
-    if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v, 0, false};
+    if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v.significand, v.exponent, 0};
     const Direction direction = direction_of(a.mode, negative);
     return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
         const Scaling s = scaling_of(m, a, round);
-        if (s.out_of_reach) return UnitScaled{{}, 0, true};
+        if (s.out_of_reach) return UnitScaled{0, 0, UnitScaled::kOutOfReach};
         const Normalised n = rounded(s.value, direction, round.kPrecisionBits);
-        return UnitScaled{{n.significand, n.exponent}, s.exponent, false};
+        return UnitScaled{n.significand, n.exponent, s.exponent};
     });
 }
 
