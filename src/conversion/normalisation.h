@@ -244,12 +244,14 @@ template <class R>
     }
 }
 
-// Out of line, its result back in two registers: inlined, its many paths (every precision and
-// direction) crowd the conversion's registers, and its result goes through the stack.
-[[gnu::noinline]] inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
-    const int shift = std::countl_zero(v.significand);
-    const Normalised m = {v.significand << shift, v.exponent - shift};
-    if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v.significand, v.exponent, 0};
+// The scaling of a normalised magnitude m outside [1, 10). On x86_64 out of line, its result
+// back in two registers: inlined, its many paths (every precision and direction) crowd the
+// conversion's registers and its result goes through the stack. On i686, where any result of
+// a call goes through the stack, inlined.
+#if defined(__x86_64__)
+[[gnu::noinline]]
+#endif
+inline UnitScaled scale_to_unit(Normalised m, bool negative, X87Arithmetic a) noexcept {
     const Direction direction = direction_of(a.mode, negative);
     return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
         const Scaling s = scaling_of(m, a, round);
@@ -257,6 +259,14 @@ template <class R>
         const Normalised n = rounded(s.value, direction, round.kPrecisionBits);
         return UnitScaled{n.significand, n.exponent, s.exponent};
     });
+}
+
+// A value in [1, 10) as it is, without a call.
+inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
+    const int shift = std::countl_zero(v.significand);
+    const Normalised m = {v.significand << shift, v.exponent - shift};
+    if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v.significand, v.exponent, 0};
+    return scale_to_unit(m, negative, a);
 }
 
 }  // namespace qefgcvt
