@@ -38,7 +38,8 @@ int platform_text(long double v, int precision, char* buf, size_t len) {
 TEST(NativeFormatter, TwentyDigitsAtOnceAreSnprintfs) {
     std::vector<uint64_t> numbers = {0, UINT64_MAX};
     for (uint64_t power = 1; power <= UINT64_MAX / 10; power *= 10)
-        for (uint64_t n : {power - 1, power, power + 1, 9 * power, 10 * power - 1}) numbers.push_back(n);
+        for (uint64_t n : {power - 1, power, power + 1, 9 * power, 10 * power - 1})
+            numbers.push_back(n);
     std::mt19937_64 random(20);
     for (int i = 0; i < 1000000; ++i) numbers.push_back(random() >> (random() % 64));
     for (uint64_t n : numbers) {

@@ -40,8 +40,8 @@ inline int null_buffer() noexcept {
 // The text path: F's text of x, a magnitude or a non-finite value, at ndigit places (a negative
 // count rounds to the left), rewritten in place into the digit result.
 template <class F>
-int fixed_digits_from_text(Decoded x, int ndigit, X87Arithmetic arithmetic, int* decpt,
-                           char* buf, size_t len) noexcept {
+int fixed_digits_from_text(Decoded x, int ndigit, X87Arithmetic arithmetic, int* decpt, char* buf,
+                           size_t len) noexcept {
     const Direction direction = direction_of(arithmetic.mode, false);  // the magnitude
     int left = 0;  // places rounded off to the left of the point
     int precision = ndigit;

@@ -174,7 +174,8 @@ template <class R>
         // m < 2^16384 < 10^4932.1.
         const int first = floor_log10_pow2_less_margin(binary);
         QEFGCVT_ASSERT(first >= 1 && first < kMaxDecimalExponent);
-        const Normalised lower = full_chain_power(chain, first), upper = full_chain_power(chain, first + 1);
+        const Normalised lower = full_chain_power(chain, first);
+        const Normalised upper = full_chain_power(chain, first + 1);
         const bool at_upper = !less(m, upper);
         const Normalised p = {choose(at_upper, upper.significand, lower.significand),
                               choose(at_upper, upper.exponent, lower.exponent)};

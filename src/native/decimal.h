@@ -96,10 +96,11 @@ constexpr bool exact_below_bound(LaneQuotient q) {
     const uint64_t power = uint64_t{1} << q.shift, scaled = q.multiplier * q.divisor;
     return scaled >= power && (q.bound - 1) * (scaled - power) < power;
 }
-// Lanes of 64, 16 and 16 bits: eight-digit halves by 10^4, four-digit quarters by 100, pairs by 10.
-inline constexpr LaneQuotient kLanesOver10To4 = {10000, 0xD1B71759, 45, 100000000};  // ceil(2^45 / 10^4)
-inline constexpr LaneQuotient kLanesOver100 = {100, 5243, 19, 10000};                // ceil(2^19 / 100)
-inline constexpr LaneQuotient kLanesOver10 = {10, 6554, 16, 100};                    // ceil(2^16 / 10)
+// Lanes of 64, 16 and 16 bits: eight-digit halves by 10^4, four-digit quarters by 100, pairs by
+// 10; each multiplier is ceil(2^shift / divisor).
+inline constexpr LaneQuotient kLanesOver10To4 = {10000, 0xD1B71759, 45, 100000000};
+inline constexpr LaneQuotient kLanesOver100 = {100, 5243, 19, 10000};
+inline constexpr LaneQuotient kLanesOver10 = {10, 6554, 16, 100};
 static_assert(exact_below_bound(kLanesOver10To4) && exact_below_bound(kLanesOver100) &&
               exact_below_bound(kLanesOver10));
 
@@ -116,7 +117,8 @@ inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
         __asm__("" : "+x"(lanes));
         return lanes;
     };
-    const __m128i halves = _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
+    const __m128i halves =
+        _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
     const __m128i over10To4 = _mm_set1_epi32(static_cast<int>(kLanesOver10To4.multiplier));
     const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(halves, over10To4), kLanesOver10To4.shift);
     const __m128i r4 = _mm_sub_epi64(halves, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
@@ -129,7 +131,8 @@ inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
     static_assert(kLanesOver10.shift == 16);
     const __m128i tens = _mm_mulhi_epu16(pairs, lanes_of(kLanesOver10.multiplier));
     const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, opaque_lanes_of(10)));
-    const __m128i digits = _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+    const __m128i digits =
+        _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digits);
 }
 
@@ -137,7 +140,8 @@ inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
 // pairs, then 16.
 inline void write_twenty_digits(uint64_t n, char* out) noexcept {
     const uint64_t top = quotient_by(n, kOver10To16);
-    const uint32_t hundreds = static_cast<uint32_t>(top) / 100, rest = static_cast<uint32_t>(top) % 100;
+    const uint32_t hundreds = static_cast<uint32_t>(top) / 100;
+    const uint32_t rest = static_cast<uint32_t>(top) % 100;
     std::memcpy(out, &kDigitPairs[2 * hundreds], 2);
     std::memcpy(out + 2, &kDigitPairs[2 * rest], 2);
     write_sixteen_digits(n - top * kOver10To16.divisor, out + 4);
