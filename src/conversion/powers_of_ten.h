@@ -236,7 +236,7 @@ static_assert(exact_below(64, 27) && exact_below(53, 22) && exact_below(24, 10))
 // product; and the values for k = 64 above.
 template <Direction kDirection>
 constexpr bool full_chain_holds() {
-    const auto round = [](Unrounded u) { return rounded(u, kDirection, 64); };
+    constexpr Rounding<64, kDirection> round{};
     Normalised p = kExactScales[0].value;
     for (int k = 0; k <= kMaxDecimalExponent; ++k, p = times_ten(p, round)) {
         const Normalised q = full_chain_power(kFullChain<kDirection>, k);
