@@ -5,7 +5,9 @@
 // the decimal exponent E at a fixed digit count: fixed.typical/public is qfcvt_r on typical
 // inputs, exponent.large/platform is bench::platform_exponent on large magnitudes, and
 // fixed.typical_exact/public is qfcvt_r on the typical inputs, each call given exactly the
-// buffer its manual page asks for. bench/report.sh runs them and writes doc/benchmarks.md and
+// buffer its manual page asks for. room.radix/lookup times the locale's radix lookup alone,
+// which a call whose buffer leaves fewer spare bytes than a radix character may take makes to
+// decide whether its text fits. bench/report.sh runs them and writes doc/benchmarks.md and
 // doc/benchmarks.png.
 //
 // Beside Google Benchmark's flags:
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "branch_misses.h"
+#include "common/locale_radix.h"
 #include "inputs.h"
 #include "peers.h"
 #include "qefgcvt_r.h"
@@ -415,6 +418,15 @@ int main(int argc, char** argv) {
             if (suite.calls > 0) b->Iterations(suite.calls);
         }
     }
+    benchmark::internal::Benchmark* lookup =
+        benchmark::RegisterBenchmark("room.radix/lookup", [](benchmark::State& state) {
+            for (auto _ : state) {
+                const qefgcvt::Radix radix = qefgcvt::locale_radix();
+                benchmark::DoNotOptimize(radix);
+            }
+        });
+    lookup->ComputeStatistics("min", fastest);
+    lookup->Iterations(options.max_calls > 0 ? options.max_calls : int64_t{1} << 20);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return any_failed ? 1 : 0;

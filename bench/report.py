@@ -194,7 +194,9 @@ def snprintf_table(times, target_name):
 
 def buffer_table(times):
     """The public functions with documented buffers against one large buffer."""
-    head = ["notation", "one large buffer", "documented buffer", "change", "target", "met"]
+    head = ["notation", "one large buffer", "documented buffer", "change", "target", "met",
+            "radix lookup", "lookup / large buffer"]
+    lookup = times.get(("room", "radix", "lookup"))
     rows = []
     for form in FORMS:
         large = times.get((form, "typical", "public"))
@@ -202,9 +204,13 @@ def buffer_table(times):
         if not large or not exact:
             continue
         change = exact["cpu_time"] / large["cpu_time"] - 1
+        share = ["-", "-"]
+        if lookup:
+            share = [ns(lookup["cpu_time"]),
+                     f"{lookup['cpu_time'] / large['cpu_time'] * 100:.1f}%"]
         rows.append([FORMS[form]["title"].lower(), ns(large["cpu_time"]), ns(exact["cpu_time"]),
                      f"{change * 100:+.1f}%", f"<= +{DOCUMENTED_BUFFER_SLACK * 100:g}%",
-                     "yes" if change <= DOCUMENTED_BUFFER_SLACK else "no"])
+                     "yes" if change <= DOCUMENTED_BUFFER_SLACK else "no"] + share)
     return markdown(head, rows)
 
 
@@ -338,7 +344,10 @@ Large and small magnitudes against the platform's C library alone:
 ### Documented buffers
 
 The typical classes, each call given exactly the bytes its manual page asks for, against one
-large buffer:
+large buffer. A documented buffer leaves the digits fewer spare bytes than a radix character
+may take (`MB_LEN_MAX`), so whether the text fits depends on the locale's radix, which each
+such call looks up, as the library keeps no state to remember it; "radix lookup" is that
+lookup alone in the same run (`room.radix/lookup`), the least a documented buffer adds:
 
 {buffer_table(times)}
 
