@@ -347,7 +347,8 @@ The typical classes, each call given exactly the bytes its manual page asks for,
 large buffer. A documented buffer leaves the digits fewer spare bytes than a radix character
 may take (`MB_LEN_MAX`), so whether the text fits depends on the locale's radix, which each
 such call looks up, as the library keeps no state to remember it; "radix lookup" is that
-lookup alone in the same run (`room.radix/lookup`), the least a documented buffer adds:
+lookup alone, in a loop of its own in the same run (`room.radix/lookup`): a cost that a large
+buffer does not pay.
 
 {buffer_table(times)}
 
