@@ -246,37 +246,28 @@ template <class R>
 }
 
 // The scaling of a normalised magnitude m outside [1, 10) in one rounding of the arithmetic,
-// its result rounded in `direction`.
+// its result rounded in `direction`. On x86_64 out of line, one function a rounding, its
+// arguments and its result in registers: inlined, its many paths crowd the conversion's
+// registers and its result goes through the stack. On i686, where the arguments and the result
+// of a call go through the stack, inlined into scale_to_unit's lambdas, which the compiler keeps
+// out of line with one pointer to what they capture: the faster of the two there.
 template <class R>
-[[gnu::always_inline]] inline UnitScaled scaled_to_unit(Normalised m, Direction direction,
-                                                        X87Arithmetic a, R round) noexcept {
+#if defined(__x86_64__)
+[[gnu::noinline]]
+#else
+[[gnu::always_inline]] inline
+#endif
+UnitScaled scaled_to_unit(Normalised m, Direction direction, X87Arithmetic a, R round) noexcept {
     const Scaling s = scaling_of(m, a, round);
     if (s.out_of_reach) return UnitScaled{0, 0, UnitScaled::kOutOfReach};
     const Normalised n = rounded(s.value, direction, R::kPrecisionBits);
     return UnitScaled{n.significand, n.exponent, s.exponent};
 }
 
-#if defined(__x86_64__)
-// On x86_64 out of line, one function a rounding, its arguments and its result in registers:
-// inlined, its many paths crowd the conversion's registers and its result goes through the stack.
-template <class R>
-[[gnu::noinline]] UnitScaled scaled_to_unit_out_of_line(Normalised m, Direction direction,
-                                                        X87Arithmetic a, R round) noexcept {
-    return scaled_to_unit(m, direction, a, round);
-}
-#endif
-
 inline UnitScaled scale_to_unit(Normalised m, bool negative, X87Arithmetic a) noexcept {
     const Direction direction = direction_of(a.mode, negative);
     return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
-#if defined(__x86_64__)
-        return scaled_to_unit_out_of_line(m, direction, a, round);
-#else
-        // On i686, where any result of a call goes through the stack, the compiler's choice,
-        // which keeps these lambdas out of line with one pointer to what they capture, is the
-        // faster one: by value, the arguments would go through the stack as well.
         return scaled_to_unit(m, direction, a, round);
-#endif
     });
 }
 
