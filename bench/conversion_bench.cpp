@@ -7,8 +7,9 @@
 // fixed.typical_exact/public is qfcvt_r on the typical inputs, each call given exactly the
 // buffer its manual page asks for. room.radix/lookup times the locale's radix lookup alone,
 // which a call whose buffer leaves fewer spare bytes than a radix character may take makes to
-// decide whether its text fits. bench/report.sh runs them and writes doc/benchmarks.md and
-// doc/benchmarks.png.
+// decide whether its text fits. fixed.typical/floor and exponent.typical/floor time those
+// classes' floor (floors.h), which bounds what tuning could give them. bench/report.sh runs
+// them and writes doc/benchmarks.md and doc/benchmarks.png.
 //
 // Beside Google Benchmark's flags:
 //   --inputs=N       distinct inputs a class, a power of two (default 65536)
@@ -34,6 +35,7 @@
 
 #include "branch_misses.h"
 #include "common/locale_radix.h"
+#include "floors.h"
 #include "inputs.h"
 #include "peers.h"
 #include "qefgcvt_r.h"
@@ -143,12 +145,14 @@ constexpr PeerEntry entry(const char* name) {
 }
 
 // One notation: its peers, the public function first, then the same conversion on the platform
-// formatter, then the platform's own formatters; and the buffer its manual page asks for.
+// formatter, then the platform's own formatters; the buffer its manual page asks for; and the
+// floor of its typical class (floors.h), timed on that class alone.
 struct Form {
     const char* name;
     Peer public_peer;
     std::array<PeerEntry, 4> peers;
     uint32_t (*room)(const Input&);
+    PeerEntry typical_floor;
 };
 // The peers run with the documented buffers and on the pools twice as large: the public
 // function and the platform path. (The platform's formatters write a sign and an exponent
@@ -159,13 +163,13 @@ const Form kFixed = {"fixed",
                      public_fixed,
                      {entry<public_fixed>("public"), entry<platform_fixed>("platform"),
                       entry<snprintf_fixed>("snprintf"), entry<to_chars_fixed>("to_chars")},
-                     bench::fixed_room};
+                     bench::fixed_room, entry<bench::floor_fixed>("floor")};
 const Form kExponent = {"exponent",
                         public_exponent,
                         {entry<public_exponent>("public"), entry<platform_exponent>("platform"),
                          entry<snprintf_exponent>("snprintf"),
                          entry<to_chars_exponent>("to_chars")},
-                        bench::exponent_room};
+                        bench::exponent_room, entry<bench::floor_exponent>("floor")};
 
 struct NamedClass {
     const char* name;
@@ -399,8 +403,10 @@ int main(int argc, char** argv) {
     for (const Suite& suite : suites) {
         const size_t peer_count =
             suite.exact || suite.doubled ? kRatioPeerCount : suite.form->peers.size();
-        for (size_t p = 0; p < peer_count; ++p) {
-            const PeerEntry& peer = suite.form->peers[p];
+        const bool typical = suite.name == std::string(suite.form->name) + ".typical";
+        for (size_t p = 0; p < peer_count + typical; ++p) {
+            const PeerEntry& peer =
+                p < peer_count ? suite.form->peers[p] : suite.form->typical_floor;
             const std::string name = suite.name + "/" + peer.name + suite.suffix;
             auto time = suite.exact ? peer.time_exact : peer.time;
             const Suite* s = &suite;

@@ -214,6 +214,25 @@ def buffer_table(times):
     return markdown(head, rows)
 
 
+def floor_table(times, target_name):
+    """The typical classes against their floor (bench/floors.h)."""
+    head = ["class", "public function", "floor", "platform path", "speed-up",
+            "speed-up at the floor", "target", "target within the floor"]
+    rows = []
+    for form in FORMS:
+        public = times.get((form, "typical", "public"))
+        least = times.get((form, "typical", "floor"))
+        if not public or not least:
+            continue
+        peer = times[(form, "typical", "platform")]["cpu_time"]
+        target = SPEED_TARGETS[target_name][(form, "typical")]
+        bound = peer / least["cpu_time"]
+        rows.append([f"{FORMS[form]['labels'][0]}, typical", ns(public["cpu_time"]),
+                     ns(least["cpu_time"]), ns(peer), f"{peer / public['cpu_time']:.2f}x",
+                     f"{bound:.2f}x", f">= {target:g}x", "yes" if bound >= target else "no"])
+    return markdown(head, rows)
+
+
 def digit_table(times):
     head = ["class", "digits a call", "public function", "platform path", "snprintf",
             "to_chars"]
@@ -351,6 +370,19 @@ lookup alone, in a loop of its own in the same run (`room.radix/lookup`): a cost
 buffer does not pay.
 
 {buffer_table(times)}
+
+### The floor of the typical classes
+
+Each typical class against its floor, the steps of the library's algorithm that its inputs
+need and nothing else (`bench/floors.h`, `FORM.typical/floor`), on the same inputs in the same
+run: the value decoded, the control word read, in exponent notation the scaling into [1, 10)
+by an exact power of ten with its one rounding, the rounding at the places in 64/128-bit
+arithmetic and the digits written (on x86_64 twenty at fixed places, not moved to the first
+digit), with no decpt, sign or room check and no other rounding mode or reach. The speed-up at
+the floor is the most that tuning the rest of the library could reach; another algorithm is
+not bounded by it.
+
+{floor_table(times, target)}
 
 ### ns per output digit
 

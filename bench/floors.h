@@ -1,0 +1,89 @@
+// The floor of the typical classes: the steps of the library's algorithm that their inputs
+// need, and nothing else. Timed beside the public functions, they bound the speed-up that
+// tuning the rest of the library could reach; another algorithm is not bounded by them.
+//
+// floor_fixed: decode the value, read the control word, round v * 10^places in 64/128-bit
+// arithmetic (the fast path's one number, or its integer part and fraction) and write the
+// digits, on x86_64 as twenty at fixed places (not moved to the first digit), on i686 as many as
+// there are; then the terminator.
+// floor_exponent: decode, read the control word, scale into [1, 10) by an exact power of ten
+// with one rounding (the typical magnitudes' reach), round at ndigit - 1 places and write the
+// digits as floor_fixed does.
+// Both give no decpt or sign, make no room check and skip (return 0 at once) what the typical
+// classes hold besides: magnitudes of 2^64 and more in fixed notation, and any rounding mode or
+// precision but to nearest at 64 bits in exponent notation. floor_fixed(1.5L, 2, buf, 64)
+// writes the digits "150" (on x86_64 as "00000000000000000150").
+#pragma once
+
+#include <cfenv>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/rounding.h"
+#include "common/x87_control.h"
+#include "conversion/decoded.h"
+#include "conversion/normalisation.h"
+#include "native/decimal.h"
+#include "native/fast_fixed.h"
+
+namespace bench {
+
+// The digits of n (count of them), or of an integer part and its places: no placing.
+inline void write_floor_digits(uint64_t n, int count, char* buf) {
+#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
+    (void)count;
+    qefgcvt::write_twenty_digits(n, buf);
+#else
+    qefgcvt::write_digits(n, count, buf);
+#endif
+}
+
+inline int floor_fixed(long double value, int places, char* buf, size_t /*len*/) {
+    using namespace qefgcvt;
+    const Decoded x = decode(value);
+    const X87Arithmetic a = current_x87_arithmetic();
+    if (!x.finite() || places < 0) return 0;
+    const Direction direction = direction_of(a.mode, false);
+    uint64_t n;
+    if (fast_fixed_number(x.significand, x.exponent, places, direction, &n)) {
+        const int count = decimal_length(n);
+        write_floor_digits(n, count, buf);
+        buf[count] = '\0';
+        return 0;
+    }
+    FixedDecimal d;
+    if (!fast_fixed(x.significand, x.exponent, places, direction, &d)) return 0;
+    const int integer_digits = decimal_length(d.integer);
+    write_floor_digits(d.integer, integer_digits, buf);
+    write_floor_digits(d.fraction, places, buf + integer_digits);
+    buf[integer_digits + places] = '\0';
+    return 0;
+}
+
+inline int floor_exponent(long double value, int ndigit, char* buf, size_t /*len*/) {
+    using namespace qefgcvt;
+    using ToNearest = Rounding<64, Direction::kNearestEven>;
+    const Decoded x = decode(value);
+    const X87Arithmetic a = current_x87_arithmetic();
+    const int places = ndigit - 1;
+    if (!x.finite() || x.zero() || a.mode != FE_TONEAREST || a.precision_bits != 64 ||
+        places < 0 || places >= kMaxPowerOfTen64)
+        return 0;
+    const int shift = __builtin_clzll(x.significand);
+    Normalised unit = {x.significand << shift, x.exponent - shift};
+    const int binary = unit.exponent + 63;
+    if (binary < -kExactReachBelow - 1 || binary > kExactReachAbove) return 0;
+    if (less(unit, kExactScales[0].value) || !less(unit, kTen)) {
+        const Scaling s = exact_scaling_of<ToNearest>(unit, binary);
+        unit = rounded(s.value, Direction::kNearestEven, 64);
+    }
+    uint64_t n;
+    if (!fast_fixed_number(unit.significand, unit.exponent, places, Direction::kNearestEven, &n))
+        return 0;
+    const int count = decimal_length(n);
+    write_floor_digits(n, count, buf);
+    buf[count] = '\0';
+    return 0;
+}
+
+}  // namespace bench
