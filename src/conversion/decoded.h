@@ -61,6 +61,9 @@ inline Decoded decode(long double v) noexcept {
     const bool negative = (sign_exponent >> 15) != 0;
     const int field = sign_exponent & kMaxExponentField;
     const bool integer_bit = (significand & kIntegerBit) != 0;
+    // A normal number, the usual case, with one test of the field and one of the integer bit.
+    if (static_cast<unsigned>(field - 1) < kMaxExponentField - 1u && integer_bit) [[likely]]
+        return {Decoded::Kind::kFinite, negative, field + kMinExponent - 1, significand};
     if (field == kMaxExponentField) {
         const Decoded::Kind kind = significand == kIntegerBit ? Decoded::Kind::kInfinity
                                                               : Decoded::Kind::kNaN;

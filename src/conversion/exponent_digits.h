@@ -58,9 +58,12 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
         *decpt = 1;
         *sign = scaled.finite() && scaled.negative && !scaled.zero();
     } else {
-        // With len 0 any negative count fails alike; INT_MIN - 1 would overflow.
+        // With len 0 any negative count fails alike; INT_MIN - 1 would overflow. The control
+        // word, which nothing here changes, is read again rather than held across the scaling.
         const int places = ndigit > INT_MIN ? ndigit - 1 : INT_MIN;
-        if (fixed_digits_of<F>(scaled, places, arithmetic, decpt, sign, buf, len) != 0) return -1;
+        const unsigned control_word = x87_control_word();
+        if (fixed_digits_of<F>(scaled, places, control_word, decpt, sign, buf, len) != 0)
+            return -1;
     }
     *decpt += exponent;
     return 0;

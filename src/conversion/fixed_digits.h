@@ -87,36 +87,38 @@ int fixed_digits_from_text(Decoded x, int ndigit, X87Arithmetic arithmetic, int*
 }
 
 // The fixed conversion of the decoded value x at ndigit places, for a non-null buf, in the x87
-// arithmetic of the caller: F's direct digits where it has them and they answer, else the text.
-// Inlined into both conversions, so that the direct digits cost no call.
+// arithmetic of the caller's control word: F's direct digits where it has them and they answer,
+// else the text. Inlined into both conversions, so that the direct digits cost no call; the
+// precision, which only the text path needs, is read from the control word there.
 template <class F>
-[[gnu::always_inline]] inline int fixed_digits_of(const Decoded& x, int ndigit, X87Arithmetic arithmetic,
-                                                  int* decpt, int* sign, char* buf,
-                                                  size_t len) noexcept {
+[[gnu::always_inline]] inline int fixed_digits_of(const Decoded& x, int ndigit,
+                                                  unsigned control_word, int* decpt, int* sign,
+                                                  char* buf, size_t len) noexcept {
     if (!x.finite()) {
         *sign = 0;  // the formatter's text keeps the sign: "-inf"
-        return fixed_digits_from_text<F>(x, ndigit, arithmetic, decpt, buf, len);
+        return fixed_digits_from_text<F>(x, ndigit, x87_arithmetic(control_word), decpt, buf,
+                                         len);
     }
     *sign = x.negative && !x.zero();  // negative zero converts as zero
     Decoded magnitude = x;
     magnitude.negative = false;
     if constexpr (HasDirectFixed<F>) {
         if (ndigit >= 0) {
-            const Direction direction = direction_of(arithmetic.mode, false);
+            const Direction direction = direction_of(rounding_mode_of(control_word), false);
             const int status = F::direct_fixed(magnitude, ndigit, direction, decpt, buf, len);
             if (status != kDeclined) return status;
         }
     }
     // ---- declined: the text path answers everything ----
-    return fixed_digits_from_text<F>(magnitude, ndigit, arithmetic, decpt, buf, len);
+    return fixed_digits_from_text<F>(magnitude, ndigit, x87_arithmetic(control_word), decpt, buf,
+                                     len);
 }
 
 template <class F>
 int fixed_digits(long double value, int ndigit, int* decpt, int* sign, char* buf,
                  size_t len) noexcept {
     if (buf == nullptr) return null_buffer();
-    return fixed_digits_of<F>(decode(value), ndigit, current_x87_arithmetic(), decpt, sign, buf,
-                              len);
+    return fixed_digits_of<F>(decode(value), ndigit, x87_control_word(), decpt, sign, buf, len);
 }
 
 }  // namespace qefgcvt
