@@ -12,7 +12,8 @@
 // Both give no decpt or sign, make no room check and skip (return 0 at once) what the typical
 // classes hold besides: magnitudes of 2^64 and more in fixed notation, and any rounding mode or
 // precision but to nearest at 64 bits in exponent notation. floor_fixed(1.5L, 2, buf, 64)
-// writes the digits "150" (on x86_64 as "00000000000000000150").
+// writes "150" on i686; on x86_64 the twenty digits "00000000000000000150", then the
+// terminator at buf[3], where placed digits would end.
 #pragma once
 
 #include <cfenv>
