@@ -74,7 +74,7 @@ inline int floor_exponent(long double value, int ndigit, char* buf, size_t /*len
     Normalised unit = {x.significand << shift, x.exponent - shift};
     const int binary = unit.exponent + 63;
     if (binary < -kExactReachBelow - 1 || binary > kExactReachAbove) return 0;
-    if (less(unit, kExactScales[0].value) || !less(unit, kTen)) {
+    if (!within_one_to_ten(unit)) {
         const Scaling s = exact_scaling_of<ToNearest>(unit, binary);
         unit = rounded(s.value, Direction::kNearestEven, 64);
     }

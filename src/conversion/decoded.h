@@ -69,10 +69,9 @@ inline Decoded decode(long double v) noexcept {
                                                               : Decoded::Kind::kNaN;
         return {kind, negative, 0, 0};
     }
-    if (field != 0 && !integer_bit) return {Decoded::Kind::kNaN, negative, 0, 0};
-    // A denormal, zero or pseudo-denormal scales as exponent field 1 does.
-    const int exponent = field == 0 ? kMinExponent : field + kMinExponent - 1;
-    return {Decoded::Kind::kFinite, negative, exponent, significand};
+    if (field != 0) return {Decoded::Kind::kNaN, negative, 0, 0};  // its integer bit clear
+    // A denormal, zero or pseudo-denormal (field 0) scales as exponent field 1 does.
+    return {Decoded::Kind::kFinite, negative, kMinExponent, significand};
 }
 
 // The value back as a long double, in the canonical encoding (NaNs as the quiet NaN of their sign).

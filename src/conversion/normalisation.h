@@ -271,11 +271,16 @@ inline UnitScaled scale_to_unit(Normalised m, bool negative, X87Arithmetic a) no
     });
 }
 
+// Whether 1 <= m < 10: the values exponent notation takes as they are.
+inline bool within_one_to_ten(Normalised m) noexcept {
+    return !less(m, kExactScales[0].value) && less(m, kTen);
+}
+
 // A value in [1, 10) as it is, without a call.
 inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
     const int shift = std::countl_zero(v.significand);
     const Normalised m = {v.significand << shift, v.exponent - shift};
-    if (!less(m, kExactScales[0].value) && less(m, kTen)) return {v.significand, v.exponent, 0};
+    if (within_one_to_ten(m)) return {v.significand, v.exponent, 0};
     return scale_to_unit(m, negative, a);
 }
 
