@@ -8,6 +8,13 @@ require_i386_architecture
 require_packages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine32:i386
 export WINEDEBUG=-all WINEPREFIX=$ROOT/build-mingw-wine  # one prefix, 64- and 32-bit, for both
 mkdir -p "$WINEPREFIX"
+# The prefix is set up, and Wine's services started, once before any test, under a server that
+# stays up for the stage: a test started while Wine sets the prefix up can fail at once, and
+# services started by a test hold its output open, so that ctest waits for them to end.
+WINESERVER=/usr/lib/wine/wineserver64
+trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
+"$WINESERVER" -p >/dev/null 2>&1 </dev/null
+"$ROOT/cmake/toolchains/wine-run.sh" wineboot --init >/dev/null 2>&1 </dev/null
 # The platform's printf is an oracle to nearest only there: four times the cases, one mode in four.
 export QEFGCVT_DIFFERENTIAL_CASES=4000000
 declare -A MINGW_BUILD=([x86_64-w64-mingw32]=build-mingw [i686-w64-mingw32]=build-mingw-i686)
@@ -19,5 +26,6 @@ for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
   done
   echo "== $dir: the DLL, its import library and the static library"
 done
-/usr/lib/wine/wineserver64 -k 2>/dev/null || true  # the prefix's server, which outlives the tests
+"$WINESERVER" -k 2>/dev/null || true
+trap - EXIT
 unset WINEPREFIX WINEDEBUG QEFGCVT_DIFFERENTIAL_CASES
