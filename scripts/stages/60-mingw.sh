@@ -13,6 +13,7 @@ mkdir -p "$WINEPREFIX"
 # services started by a test hold its output open, so that ctest waits for them to end.
 WINESERVER=/usr/lib/wine/wineserver64
 trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
+"$WINESERVER" -k 2>/dev/null || true  # a server left from an earlier run would refuse -p
 "$WINESERVER" -p >/dev/null 2>&1 </dev/null
 "$ROOT/cmake/toolchains/wine-run.sh" wineboot --init >/dev/null 2>&1 </dev/null
 # The platform's printf is an oracle to nearest only there: four times the cases, one mode in four.
