@@ -72,8 +72,8 @@ inline int floor_exponent(long double value, int ndigit, char* buf, size_t /*len
         return 0;
     const int shift = __builtin_clzll(x.significand);
     Normalised unit = {x.significand << shift, x.exponent - shift};
-    const int binary = unit.exponent + 63;
-    if (binary < -kExactReachBelow - 1 || binary > kExactReachAbove) return 0;
+    const int binary = unit.exponent + 63;  // floor(log2(unit))
+    if (!within_exact_reach(binary)) return 0;
     if (!within_one_to_ten(unit)) {
         const Scaling s = exact_scaling_of<ToNearest>(unit, binary);
         unit = rounded(s.value, Direction::kNearestEven, 64);

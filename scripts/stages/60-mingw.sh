@@ -11,10 +11,10 @@ mkdir -p "$WINEPREFIX"
 # The prefix is set up, and Wine's services started, once before any test, under a server that
 # stays up for the stage: a test started while Wine sets the prefix up can fail at once, and
 # services started by a test hold its output open, so that ctest waits for them to end.
-WINESERVER=/usr/lib/wine/wineserver64
-trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
-"$WINESERVER" -k 2>/dev/null || true  # a server left from an earlier run would refuse -p
-"$WINESERVER" -p >/dev/null 2>&1 </dev/null
+stop_wine_server() { /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
+trap stop_wine_server EXIT
+stop_wine_server  # a server left from an earlier run would refuse -p
+/usr/lib/wine/wineserver64 -p >/dev/null 2>&1 </dev/null
 "$ROOT/cmake/toolchains/wine-run.sh" wineboot --init >/dev/null 2>&1 </dev/null
 # The platform's printf is an oracle to nearest only there: four times the cases, one mode in four.
 export QEFGCVT_DIFFERENTIAL_CASES=4000000
@@ -27,6 +27,6 @@ for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
   done
   echo "== $dir: the DLL, its import library and the static library"
 done
-"$WINESERVER" -k 2>/dev/null || true
+stop_wine_server
 trap - EXIT
 unset WINEPREFIX WINEDEBUG QEFGCVT_DIFFERENTIAL_CASES

@@ -89,6 +89,10 @@ static_assert(floor_log10_pow2(kExactReachAbove) + 1 == kMaxExactPowerOfTen &&
               floor_log10_pow2(kExactReachAbove + 1) + 1 > kMaxExactPowerOfTen &&
               floor_log10_pow2(kExactReachBelow) + 2 == kMaxExactPowerOfTen &&
               floor_log10_pow2(kExactReachBelow + 1) + 2 > kMaxExactPowerOfTen);
+// Whether the exact powers reach a magnitude of binary exponent floor(log2(m)).
+inline constexpr bool within_exact_reach(int binary) noexcept {
+    return -kExactReachBelow - 1 <= binary && binary <= kExactReachAbove;
+}
 
 // For k <= 27 and each direction, the least m with m * 10^k rounding to 1 or more at 64 bits,
 // so that one comparison tells whether a power reaches one: bisected over the significands of
@@ -237,8 +241,7 @@ template <class R>
 [[gnu::always_inline]] inline Scaling scaling_of(Normalised m, X87Arithmetic a, R round) noexcept {
     const int binary = m.exponent + 63;  // floor(log2(m))
     if constexpr (R::kPrecisionBits == 64) {
-        if (-kExactReachBelow - 1 <= binary && binary <= kExactReachAbove)
-            return exact_scaling_of<R>(m, binary);
+        if (within_exact_reach(binary)) return exact_scaling_of<R>(m, binary);
         return full_precision_scaling_of(m, binary, round);
     } else {
         return narrowed_scaling_of(m, binary, narrowed_chain(a), round);
