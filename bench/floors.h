@@ -16,16 +16,17 @@
 // terminator at buf[3], where placed digits would end.
 #pragma once
 
+#include <bit>
 #include <cfenv>
 #include <cstddef>
 #include <cstdint>
 
+#include "common/decoded.h"
 #include "common/rounding.h"
-#include "common/x87_control.h"
-#include "conversion/decoded.h"
-#include "conversion/normalisation.h"
 #include "native/decimal.h"
 #include "native/fast_fixed.h"
+#include "x87/control_word.h"
+#include "x87/unit_scaling.h"
 
 namespace bench {
 
@@ -42,9 +43,9 @@ inline void write_floor_digits(uint64_t n, int count, char* buf) {
 inline int floor_fixed(long double value, int places, char* buf, size_t /*len*/) {
     using namespace qefgcvt;
     const Decoded x = decode(value);
-    const X87Arithmetic a = current_x87_arithmetic();
+    const X87Arithmetic a = caller_arithmetic();
     if (!x.finite() || places < 0) return 0;
-    const Direction direction = direction_of(a.mode, false);
+    const Direction direction = a.magnitude_rounding;
     uint64_t n;
     if (fast_fixed_number(x.significand, x.exponent, places, direction, &n)) {
         const int count = decimal_length(n);
@@ -65,12 +66,12 @@ inline int floor_exponent(long double value, int ndigit, char* buf, size_t /*len
     using namespace qefgcvt;
     using ToNearest = Rounding<64, Direction::kNearestEven>;
     const Decoded x = decode(value);
-    const X87Arithmetic a = current_x87_arithmetic();
+    const X87Arithmetic a = caller_arithmetic();
     const int places = ndigit - 1;
     if (!x.finite() || x.zero() || a.mode != FE_TONEAREST || a.precision_bits != 64 ||
         places < 0 || places >= kMaxPowerOfTen64)
         return 0;
-    const int shift = __builtin_clzll(x.significand);
+    const int shift = std::countl_zero(x.significand);
     Normalised unit = {x.significand << shift, x.exponent - shift};
     const int binary = unit.exponent + 63;  // floor(log2(unit))
     if (!within_exact_reach(binary)) return 0;

@@ -118,11 +118,14 @@ struct SquareWidth {
     const char* name;
     void (*square)(const Scaled&, Scaled&) noexcept;
 };
+void square_in_32_bit_limbs(const Scaled& x, Scaled& out) noexcept {
+    square_digits<Limb, WideLimb>(x.limb, x.size, x.size, out);
+}
 constexpr SquareWidth kSquareWidths[] = {
 #ifdef __SIZEOF_INT128__
-    {"64-bit digits", &square_in_64_bit_digits<kMaxScaledLimbs>},
+    {"64-bit digits", &square<kMaxScaledLimbs>},  // where square takes them
 #endif
-    {"32-bit limbs", &square_in_32_bit_limbs<kMaxScaledLimbs>},
+    {"32-bit limbs", &square_in_32_bit_limbs},
 };
 constexpr int kMaxSquaredLimbs = kMaxScaledLimbs / 2;  // the square takes twice the limbs
 
@@ -376,7 +379,7 @@ TEST(Bignum, IntegerDigitsAreExact) {
 // set) or not, against the compiler's division, at the quotient's limit (high = D - 1).
 template <class Word, class Wide>
 void expect_divisions_exact(Word divisor, std::mt19937_64& rng) {
-    const decimal_bignum::Divisor<Word> by(divisor);
+    const InvariantDivisor<Word> by(divisor);
     constexpr Word kMax = static_cast<Word>(~Word{0});
     for (int i = 0; i < 20000; ++i) {
         const Word high = i < 4 ? static_cast<Word>(divisor - 1 - i % 2) : static_cast<Word>(rng() % divisor);

@@ -220,8 +220,8 @@ private:
                     describe(v, ndigit, len, qefgcvt::FormatterName<F>::kExponent));
     }
 
-    // The formatter calls themselves: "%.*Lf" of signed values through the adapter, against
-    // snprintf on the value as the x87 reads it.
+    // The formatter calls themselves: "%.*Lf" of signed values laid out again from the digit
+    // result through the adapter, against snprintf on the value as the x87 reads it.
     template <class F>
     void check_seam(long double v, bool heavy) {
         const int precision = heavy ? static_cast<int>(rng_() % kMaxSeamPrecision)
@@ -229,26 +229,25 @@ private:
         const qefgcvt::Decoded x = qefgcvt::decode(v);
         const int n = std::snprintf(text_.data(), kLargeLen, "%.*Lf", precision, qefgcvt::encode(x));
         const size_t len = pick(rng_, {n, n + 1LL, static_cast<long long>(kLargeLen)});
-        const int native = snprintf_fixed<F>(v, precision, other_.data(), len);
-        if (native != n || (static_cast<size_t>(n) < len && std::strcmp(text_.data(), other_.data()) != 0))
+        const SeamText seam = seam_text<F>(v, precision, len);
+        const bool fits = static_cast<size_t>(n) < len;
+        if (seam.status != (fits ? 0 : -1) || (fits && seam.text != text_.data()))
             mismatch(describe(v, precision, len, "fixed") + " " + qefgcvt::FormatterName<F>::kName +
-                     " " + std::to_string(native) + " \"" +
-                     (static_cast<size_t>(native) < len ? other_.data() : "") + "\" snprintf " +
+                     " " + std::to_string(seam.status) + " \"" + seam.text + "\" snprintf " +
                      std::to_string(n) + " \"" + text_.data() + "\"");
 
         if (!(x.finite() && !x.zero() && x.exponent < 0 &&
               (x.exponent <= -64 || (x.significand >> -x.exponent) == 0)) ||
             !kPlatformFollowsRoundingMode)
             return;  // the magnitudes in (0, 1), where the platform follows the mode
-        qefgcvt::Decoded magnitude = x;
-        magnitude.negative = false;
         const qefgcvt::Direction direction = qefgcvt::direction_of(std::fegetround(), false);
         const int ndigit = static_cast<int>(rng_() % 30);
-        const int expected = PlatformFormatter::scientific_exponent(magnitude, ndigit, direction,
-                                                                    text_.data(), kLargeLen);
-        const int got = F::scientific_exponent(magnitude, ndigit, direction, other_.data(), kLargeLen);
+        int expected = 0, got = 0;
+        PlatformFormatter::scientific_digits(x.magnitude(), ndigit, direction, &expected,
+                                             text_.data(), kLargeLen);
+        F::scientific_digits(x.magnitude(), ndigit, direction, &got, other_.data(), kLargeLen);
         if (got != expected || (ndigit > 0 && std::strcmp(text_.data(), other_.data()) != 0))
-            mismatch(describe(v, ndigit, kLargeLen, "scientific_exponent") + " " +
+            mismatch(describe(v, ndigit, kLargeLen, "scientific_digits") + " " +
                      qefgcvt::FormatterName<F>::kName + " " + std::to_string(got) + " " +
                      (ndigit > 0 ? other_.data() : "") + " platform " + std::to_string(expected) +
                      " " + (ndigit > 0 ? text_.data() : ""));

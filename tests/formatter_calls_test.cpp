@@ -1,11 +1,12 @@
-// What the conversions ask of each formatter the build holds: one call at most, none for a text
-// that cannot fit (the platform formatter would build all 2^31 - 1 places of it before saying
-// so), and loops that end at both ends of the range in every rounding mode.
+// What the conversions ask of each formatter the build holds: one call at most, no work for a
+// text that cannot fit (the platform formatter would build all 2^31 - 1 places of it before
+// saying so), and loops that end at both ends of the range in every rounding mode.
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "differential.h"
 #include "support.h"
@@ -15,15 +16,19 @@ namespace {
 template <class F>
 struct CountingFormatter {
     static inline thread_local int calls = 0;
-    static int fixed(const qefgcvt::Decoded& v, int precision, qefgcvt::Direction direction,
-                     char* buf, size_t len) noexcept {
+    static int fixed_digits(qefgcvt::Magnitude v, qefgcvt::Direction direction,
+                            qefgcvt::TextRoom room, int* decpt, char* buf) noexcept {
         ++calls;
-        return F::fixed(v, precision, direction, buf, len);
+        return F::fixed_digits(v, direction, room, decpt, buf);
     }
-    static int scientific_exponent(const qefgcvt::Decoded& v, int ndigit,
-                                   qefgcvt::Direction direction, char* buf, size_t len) noexcept {
+    static int scientific_digits(qefgcvt::Magnitude v, int ndigit, qefgcvt::Direction direction,
+                                 int* decpt, char* buf, size_t len) noexcept {
         ++calls;
-        return F::scientific_exponent(v, ndigit, direction, buf, len);
+        return F::scientific_digits(v, ndigit, direction, decpt, buf, len);
+    }
+    static const char* non_finite_text(const qefgcvt::Decoded& v, char* scratch) noexcept {
+        ++calls;
+        return F::non_finite_text(v, scratch);
     }
 };
 
@@ -38,6 +43,15 @@ protected:
         Counting::calls = 0;
         qefgcvt::fixed_digits<Counting>(value, ndigit, decpt ? decpt : &ignored, &sign, buf, len);
         return Counting::calls;
+    }
+
+    // Whether a call fails and leaves buf as it was: snprintf, which writes what fits, never ran.
+    static bool fails_untouched(long double value, int ndigit, size_t len) {
+        char buf[64];
+        std::memset(buf, 'x', sizeof buf);
+        int sign, decpt;
+        return qefgcvt::fixed_digits<F>(value, ndigit, &decpt, &sign, buf, len) == -1 &&
+               buf[0] == 'x';
     }
 
     static int exponent_calls(long double value, int ndigit, size_t len, int* decpt = nullptr) {
@@ -59,13 +73,13 @@ struct AsTypes<qefgcvt::FormatterList<F...>> {
 using Formatters = AsTypes<qefgcvt::AllFormatters>::type;
 TYPED_TEST_SUITE(FormatterCalls, Formatters);
 
-TYPED_TEST(FormatterCalls, NoneWhenTheShortestTextCannotFit) {
-    EXPECT_EQ(this->fixed_calls(1.0L, INT_MAX, 32), 0);
-    EXPECT_EQ(this->fixed_calls(1.0L, 30, 32), 0);  // "1.", 30 digits, NUL: 33 bytes
-    EXPECT_EQ(this->fixed_calls(1.0L, 29, 32), 1);
-    EXPECT_EQ(this->fixed_calls(1e300L, -3, 1), 0);
-    EXPECT_EQ(this->fixed_calls(1.0L, 0, 0), 0);
-    EXPECT_EQ(this->exponent_calls(1.0L, INT_MAX, 32), 0);
+TYPED_TEST(FormatterCalls, NoWorkWhenTheShortestTextCannotFit) {
+    EXPECT_TRUE(this->fails_untouched(1.0L, INT_MAX, 32));
+    EXPECT_TRUE(this->fails_untouched(1.0L, 30, 32));  // "1.", 30 digits, NUL: 33 bytes
+    EXPECT_FALSE(this->fails_untouched(1.0L, 29, 32));
+    EXPECT_EQ(this->fixed_calls(1e300L, -3, 1), 0);  // before 300 steps of scaling
+    EXPECT_TRUE(this->fails_untouched(1.0L, 0, 0));
+    EXPECT_EQ(this->exponent_calls(1.0L, INT_MAX, 32), 1);
     EXPECT_EQ(this->exponent_calls(1e-4945L, INT_MAX, 32), 0);
     EXPECT_EQ(this->exponent_calls(1e-4945L, 3, 4), 0);
 }
@@ -107,8 +121,8 @@ TYPED_TEST(FormatterCalls, LoopsEndInEveryModeAtBothEndsOfTheRange) {
                     EXPECT_EQ(decpt, e.exponent_decpt);
                 }
                 for (int ndigit : {1, 17}) EXPECT_EQ(this->exponent_calls(v, ndigit, 64), 1);
-                EXPECT_EQ(this->exponent_calls(v, INT_MAX, 64), 0);
-                EXPECT_EQ(this->fixed_calls(v, INT_MAX, 64), 0);
+                EXPECT_LE(this->exponent_calls(v, INT_MAX, 64), 1);
+                EXPECT_TRUE(this->fails_untouched(v, INT_MAX, 64));
             }
         }
     }

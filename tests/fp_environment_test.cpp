@@ -102,20 +102,27 @@ void PrintTo(const Subject& subject, std::ostream* os) { *os << subject.name; }
 
 bool every_case(Kind, bool, int, size_t) { return true; }
 
-// PlatformFormatter::fixed as the conversions call it: any precision for an infinity or a NaN;
-// for a finite magnitude a precision whose shortest text fits (cannot_fit in fixed_digits.h).
-bool fixed_takes(Kind kind, bool negative, int precision, size_t len) {
-    if (kind == Kind::kNonFinite) return true;
-    return kind != Kind::kMalformed && !negative && precision >= 0 &&
-           static_cast<size_t>(precision) + 1 < len;
+// PlatformFormatter::fixed_digits as the conversions call it: for a finite magnitude at 0 or
+// more places.
+bool fixed_takes(Kind kind, bool negative, int precision, size_t) {
+    return kind != Kind::kNonFinite && kind != Kind::kMalformed && !negative && precision >= 0;
 }
-int platform_fixed(long double v, int precision, int*, int*, char* buf, size_t len) noexcept {
+int platform_fixed(long double v, int precision, int* decpt, int*, char* buf,
+                   size_t len) noexcept {
     const qefgcvt::Direction direction = qefgcvt::direction_of(std::fegetround(), false);
-    const int n = qefgcvt::PlatformFormatter::fixed(qefgcvt::decode(v), precision, direction, buf, len);
-    return n >= 0 && static_cast<size_t>(n) < len ? 0 : -1;
+    return qefgcvt::PlatformFormatter::fixed_digits(qefgcvt::decode(v).magnitude(), direction,
+                                                    qefgcvt::TextRoom(precision, len), decpt, buf);
 }
 
-// PlatformFormatter::scientific_exponent takes a finite v > 0, and ndigit digits that fit.
+// PlatformFormatter::non_finite_text takes an infinity or a NaN.
+bool non_finite_takes(Kind kind, bool, int, size_t) { return kind == Kind::kNonFinite; }
+int platform_non_finite(long double v, int, int*, int*, char*, size_t) noexcept {
+    char scratch[qefgcvt::kNonFiniteTextBytes];
+    qefgcvt::PlatformFormatter::non_finite_text(qefgcvt::decode(v), scratch);
+    return 0;
+}
+
+// PlatformFormatter::scientific_digits takes a finite v > 0, and ndigit digits that fit.
 bool scientific_takes(Kind kind, bool negative, int ndigit, size_t len) {
     return kind == Kind::kNonzero && !negative && ndigit >= 0 &&
            (ndigit == 0 || static_cast<size_t>(ndigit) < len);
@@ -123,9 +130,8 @@ bool scientific_takes(Kind kind, bool negative, int ndigit, size_t len) {
 int platform_scientific(long double v, int ndigit, int* decpt, int*, char* buf,
                         size_t len) noexcept {
     const qefgcvt::Direction direction = qefgcvt::direction_of(std::fegetround(), false);
-    *decpt = qefgcvt::PlatformFormatter::scientific_exponent(qefgcvt::decode(v), ndigit, direction,
-                                                             buf, len);
-    return 0;
+    return qefgcvt::PlatformFormatter::scientific_digits(qefgcvt::decode(v).magnitude(), ndigit,
+                                                         direction, decpt, buf, len);
 }
 
 // Where a SIGFPE lands: the handler jumps back into run(), out of the call that trapped.
@@ -315,9 +321,11 @@ INSTANTIATE_TEST_SUITE_P(
     Subjects, CallerEnvironment,
     testing::Values(Subject{"qfcvt_r", "qfcvt_r", qfcvt_r, every_case},
                     Subject{"qecvt_r", "qecvt_r", qecvt_r, every_case},
-                    Subject{"PlatformFormatter::fixed", "platform_fixed", platform_fixed,
+                    Subject{"PlatformFormatter::fixed_digits", "platform_fixed", platform_fixed,
                             fixed_takes},
-                    Subject{"PlatformFormatter::scientific_exponent", "platform_scientific",
+                    Subject{"PlatformFormatter::non_finite_text", "platform_non_finite",
+                            platform_non_finite, non_finite_takes},
+                    Subject{"PlatformFormatter::scientific_digits", "platform_scientific",
                             platform_scientific, scientific_takes}),
     [](const testing::TestParamInfo<Subject>& param) {
         return std::string(param.param.test_name);

@@ -60,7 +60,6 @@ std::string exact_text(long double v, int places, mpfr_rnd_t mode) {
 
 TEST(Mpfr, NativeFixedTextIsTheExactlyRoundedValue) {
     std::mt19937_64 rng(16445);
-    std::vector<char> buf(20000);
     for (int i = 0; i < 40000; ++i) {
         const RoundingMode& m = kRoundingModes[i % 4];
         ScopedRounding mode(m.mode);
@@ -69,9 +68,9 @@ TEST(Mpfr, NativeFixedTextIsTheExactlyRoundedValue) {
                                       : random_finite(rng, 0, 0x7FFE);
         const int places = typical ? static_cast<int>(rng() % 30)
                                    : static_cast<int>(rng() % (i % 64 == 0 ? 5000 : 200));
-        const int n = snprintf_fixed<qefgcvt::NativeFormatter>(v, places, buf.data(), buf.size());
-        ASSERT_LT(static_cast<size_t>(n), buf.size());
-        ASSERT_EQ(std::string(buf.data()), exact_text(v, places, mpfr_mode(m.mode)))
+        const SeamText seam = seam_text<qefgcvt::NativeFormatter>(v, places, 20000);
+        ASSERT_EQ(seam.status, 0);
+        ASSERT_EQ(seam.text, exact_text(v, places, mpfr_mode(m.mode)))
             << std::hexfloat << v << " at " << places << " places, " << m.name;
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "conversion/fixed_digits.h"
+#include "conversion/text_room.h"
 #include "formatter_adapter.h"
 #include "native/decimal.h"
 #include "native/native_formatter.h"
@@ -24,12 +25,12 @@ namespace {
 using qefgcvt::NativeFormatter;
 using qefgcvt::PlatformFormatter;
 
-// Both formatters as snprintf("%.*Lf") is called (formatter_adapter.h).
-int native_text(long double v, int precision, char* buf, size_t len) {
-    return qtest::snprintf_fixed<NativeFormatter>(v, precision, buf, len);
+// Both formatters' texts as snprintf("%.*Lf") writes them (formatter_adapter.h).
+qtest::SeamText native_text(long double v, int precision, size_t len) {
+    return qtest::seam_text<NativeFormatter>(v, precision, len);
 }
-int platform_text(long double v, int precision, char* buf, size_t len) {
-    return qtest::snprintf_fixed<PlatformFormatter>(v, precision, buf, len);
+qtest::SeamText platform_text(long double v, int precision, size_t len) {
+    return qtest::seam_text<PlatformFormatter>(v, precision, len);
 }
 
 #if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
@@ -51,16 +52,26 @@ TEST(NativeFormatter, TwentyDigitsAtOnceAreSnprintfs) {
 }
 #endif
 
-TEST(NativeFormatter, TextThatCannotFitIsMeasuredWithoutBeingBuilt) {
+// A text that cannot fit fails before its digits are made, and writes nothing; one longer than
+// INT_MAX fails as snprintf does, with EOVERFLOW, however large the buffer.
+TEST(NativeFormatter, TextThatCannotFitFailsWithoutBeingBuilt) {
+    const auto digits = [](long double v, int places, size_t len, char* buf) {
+        int decpt = 0;
+        return NativeFormatter::fixed_digits(qefgcvt::decode(v).magnitude(),
+                                             qefgcvt::Direction::kNearestEven,
+                                             qefgcvt::TextRoom(places, len), &decpt, buf);
+    };
     char buf[32];
     std::memset(buf, 'x', sizeof buf);
-    EXPECT_EQ(native_text(1.0L, INT_MAX - 2, buf, sizeof buf), INT_MAX);
-    EXPECT_EQ(native_text(LDBL_MAX, INT_MAX - 4934, buf, sizeof buf), INT_MAX);
-    EXPECT_EQ(native_text(LDBL_TRUE_MIN, 100000, buf, sizeof buf), 100002);
-    EXPECT_EQ(native_text(99.999L, 2, buf, 6), 6);  // "100.00": the carry counts
-    EXPECT_EQ(buf[0], 'x');  // nothing written
+    EXPECT_EQ(digits(1.0L, INT_MAX - 2, sizeof buf, buf), -1);
+    EXPECT_EQ(digits(LDBL_MAX, INT_MAX - 4934, sizeof buf, buf), -1);
+    EXPECT_EQ(digits(LDBL_TRUE_MIN, 100000, sizeof buf, buf), -1);
+    EXPECT_EQ(digits(99.999L, 2, 6, buf), -1);  // "100.00": the carry counts
+    EXPECT_EQ(buf[0], 'x');                     // nothing written
+    EXPECT_EQ(digits(99.999L, 2, 7, buf), 0);
+    EXPECT_STREQ(buf, "10000");
     errno = 0;
-    EXPECT_EQ(native_text(1.0L, INT_MAX, buf, sizeof buf), -1);
+    EXPECT_EQ(digits(1.0L, INT_MAX, SIZE_MAX, buf), -1);  // a buffer said to be larger
     EXPECT_EQ(errno, EOVERFLOW);
 }
 
@@ -84,15 +95,14 @@ TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
         {1e-4900L, 5000},               // zeros skipped at once
         {LDBL_TRUE_MIN, 20},            // all zeros, or one unit up
     };
-    std::vector<char> native(20000), platform(20000);
     for (const qtest::RoundingMode& m : qtest::kRoundingModes) {
         qtest::ScopedRounding mode(m.mode);
         for (const Row& row : rows) {
             if (!qtest::platform_is_oracle_for(row.value)) continue;
-            const int n = native_text(row.value, row.precision, native.data(), native.size());
-            EXPECT_EQ(n, platform_text(row.value, row.precision, platform.data(),
-                                                           platform.size()));
-            EXPECT_STREQ(native.data(), platform.data())
+            const qtest::SeamText native = native_text(row.value, row.precision, 20000);
+            const qtest::SeamText platform = platform_text(row.value, row.precision, 20000);
+            EXPECT_EQ(native.status, platform.status);
+            EXPECT_EQ(native.text, platform.text)
                 << std::hexfloat << row.value << " at " << row.precision << ", " << m.name;
         }
     }
@@ -103,14 +113,13 @@ TEST(NativeFormatter, RegressionRowsMatchThePlatformFormatter) {
 struct WorstCase {
     long double value;
     int precision;
-    std::vector<char> text = std::vector<char>(20000);
-    int length = 0;
+    qtest::SeamText text = {};
     qtest::Result digits = {};
 };
 
 void* format_worst_case(void* arg) {
     auto* c = static_cast<WorstCase*>(arg);
-    c->length = native_text(c->value, c->precision, c->text.data(), c->text.size());
+    c->text = native_text(c->value, c->precision, 20000);
     c->digits = qtest::call(qefgcvt::fixed_digits<NativeFormatter>, c->value, c->precision, 20000);
     return nullptr;
 }
@@ -126,19 +135,17 @@ TEST(NativeFormatter, WorstCasesRunOnA64KiBStack) {
         pthread_join(thread, nullptr);
         pthread_attr_destroy(&attr);
 
-        std::vector<char> expected(c.text.size());
-        const int n = platform_text(c.value, c.precision, expected.data(),
-                                                        expected.size());
-        EXPECT_EQ(c.length, n);
-        EXPECT_EQ(std::string(c.text.data()), std::string(expected.data()));
+        const qtest::SeamText expected = platform_text(c.value, c.precision, 20000);
+        EXPECT_EQ(c.text.status, expected.status);
+        EXPECT_EQ(c.text.text, expected.text);
         EXPECT_EQ(c.digits, qtest::call(qefgcvt::fixed_digits<PlatformFormatter>, c.value, c.precision, 20000));
     }
 }
 
-// The conversion's digits where the fast path declines and the exact path answers without a
-// text: long integer parts at any places, and deep fractions at places that show 0 to 20 of their
-// digits; against the platform formatter's, in every rounding mode, at the fit boundary too.
-TEST(NativeFormatter, DirectExactDigitsMatchThePlatformFormatter) {
+// The conversion's digits where the fast path does not reach and the exact path answers: long
+// integer parts at any places, and deep fractions at places that show 0 to 20 of their digits;
+// against the platform formatter's, in every rounding mode, at the fit boundary too.
+TEST(NativeFormatter, ExactDigitsMatchThePlatformFormatter) {
     std::mt19937_64 rng(4933);
     for (int i = 0; i < 1200; ++i) {
         const qtest::RoundingMode& m = qtest::kRoundingModes[i % 4];

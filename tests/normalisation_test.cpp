@@ -15,7 +15,8 @@
 
 #include "conversion/exponent_digits.h"
 #include "conversion/fixed_digits.h"
-#include "conversion/normalisation.h"
+#include "x87/tenths_scaling.h"
+#include "x87/unit_scaling.h"
 #include "native/native_formatter.h"
 #include "platform/platform_formatter.h"
 #include "support.h"
@@ -169,7 +170,7 @@ TEST(Normalisation, FollowsNarrowedPrecision) {
 
 // The quotient q and remainder r of high * 2^64 + low over d must satisfy
 // q * d + r = high * 2^64 + low with r < d, which defines them.
-void expect_quotient(qefgcvt::QuotientRemainder q, uint64_t high, uint64_t low, uint64_t d) {
+void expect_quotient(qefgcvt::QuotientRemainder<uint64_t> q, uint64_t high, uint64_t low, uint64_t d) {
     qefgcvt::Uint128 back = qefgcvt::multiply(q.quotient, d);
     back.low += q.remainder;
     back.high += back.low < q.remainder;
@@ -206,7 +207,7 @@ TEST(Normalisation, DivisionIsExact) {
         if (i % 16 == 6 && (d & 0xFFFFFFFF) != 0)  // the top digit of d's, the low one below
             high = (d & ~uint64_t{0xFFFFFFFF}) | rng() % (d & 0xFFFFFFFF);
         if (i % 8 == 1) low = (rng() & 1) ? UINT64_MAX : 0;
-        expect_quotient(qefgcvt::divide(high, low, d), high, low, d);
+        expect_quotient(qefgcvt::divide<uint64_t>(high, low, d), high, low, d);
     }
 }
 
@@ -219,7 +220,7 @@ void in_every_arithmetic(F&& f) {
         for (const RoundingMode& m : kRoundingModes) {
             ScopedRounding mode(m.mode);
             ScopedPrecision precision(field);
-            const qefgcvt::X87Arithmetic a = qefgcvt::current_x87_arithmetic();
+            const qefgcvt::X87Arithmetic a = qefgcvt::caller_arithmetic();
             f(a, m.name, field);
         }
     }
@@ -342,7 +343,7 @@ TEST(Normalisation, PowersAreTheX87Chain) {
                 qefgcvt::Normalised p;
                 if constexpr (decltype(round)::kPrecisionBits == 64)
                     p = qefgcvt::full_chain_power(
-                        qefgcvt::kFullChain<decltype(round)::kRoundingDirection>, k);
+                        qefgcvt::full_chain(decltype(round)::kRoundingDirection), k);
                 else
                     p = qefgcvt::power_at(qefgcvt::narrowed_chain(a), k, round);
                 ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(powers[k])))
@@ -402,8 +403,8 @@ void expect_normalise(long double v, qefgcvt::X87Arithmetic a, const char* mode,
     ASSERT_EQ(r.out_of_reach(), expected.out_of_reach)
         << std::hexfloat << v << ", " << mode << ", field " << field;
     if (r.out_of_reach()) return;
-    ASSERT_TRUE(r.exponent == expected.exponent && same(r.value(), magnitude_of(expected.value)))
-        << std::hexfloat << v << " gives " << r.exponent << " and "
+    ASSERT_TRUE(r.decimal_exponent == expected.exponent && same(r.value(), magnitude_of(expected.value)))
+        << std::hexfloat << v << " gives " << r.decimal_exponent << " and "
         << from_integer(r.significand, r.binary_exponent) << ", not " << expected.exponent
         << " and " << expected.value << ", " << mode << ", field " << field;
 }
@@ -424,7 +425,7 @@ TEST(Normalisation, EveryBinadesEndsAreTheX87Loops) {
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);
         ScopedPrecision precision(3);
-        const qefgcvt::X87Arithmetic a = qefgcvt::current_x87_arithmetic();
+        const qefgcvt::X87Arithmetic a = qefgcvt::caller_arithmetic();
         for (int binary = -16445; binary <= 16383; ++binary) {
             const long double low = std::ldexp(1.0L, binary);
             const long double high = binary == 16383 ? LDBL_MAX : std::nextafterl(2 * low, 0.0L);
@@ -440,7 +441,7 @@ TEST(Normalisation, ReachThresholdsAreTheX87s) {
     for (const RoundingMode& m : kRoundingModes) {
         ScopedRounding mode(m.mode);
         ScopedPrecision precision(3);
-        const qefgcvt::X87Arithmetic a = qefgcvt::current_x87_arithmetic();
+        const qefgcvt::X87Arithmetic a = qefgcvt::caller_arithmetic();
         const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
         const auto& thresholds = qefgcvt::kReachThresholds[static_cast<int>(direction)];
         long double power = 1.0L;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "common/uint128.h"
+#include "common/wide_integer.h"
 
 namespace qefgcvt {
 

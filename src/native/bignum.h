@@ -10,8 +10,9 @@
 
 #include "common/assert.h"
 #include "common/estimates.h"
+#include "common/wide_integer.h"
 #include "common/rounding.h"
-#include "conversion/decoded.h"
+#include "common/decoded.h"
 
 namespace qefgcvt {
 
@@ -41,12 +42,11 @@ struct Limbs {
 };
 
 // The bits of x, 0 for zero.
-inline int bit_length(uint64_t x) noexcept { return x == 0 ? 0 : 64 - __builtin_clzll(x); }
 template <int Capacity>
 int bit_length(const Limbs<Capacity>& x) noexcept {
     int size = x.size;
     while (size > 0 && x.limb[size - 1] == 0) --size;
-    return size == 0 ? 0 : size * kLimbBits - __builtin_clz(x.limb[size - 1]);
+    return size == 0 ? 0 : (size - 1) * kLimbBits + bit_length(x.limb[size - 1]);
 }
 
 // x *= factor, for a product that fits in `Capacity` limbs.
@@ -71,86 +71,60 @@ bool squares_into(const Limbs<Capacity>& x, const Limbs<Capacity>& out) noexcept
     return x.size > 0 && x.limb[x.size - 1] != 0 && 2 * x.size <= Capacity && &x != &out;
 }
 
-// out = x * x, column by column: each cross product a_i * a_j (i < j) once, doubled, plus the
-// square on the diagonal. A column sums at most 181 products below 2^64 (x has at most 181
-// limbs, 5^2475 * 5^13), so it stays below 2^74: 64 + 32 bits hold it, and what carries into
-// the next column fits in 64 bits.
-#ifdef __SIZEOF_INT128__
-// Where the compiler has 128-bit products, the same columns in 64-bit digits: a quarter of the
-// products. A column then sums at most 91 products below 2^128: below 2^135, in 128 + 64 bits.
+// out = x * x in digits of 32 or 64 bits (Wide: twice as many), the limbs' digits at d[0 .. n),
+// column by column: each cross product d_i * d_j (i < j) once, doubled, plus the square on the
+// diagonal, and the carry from the column before. In 32-bit digits a column sums at most 181
+// products below 2^64 (x has at most 181 limbs, 5^2475 * 5^13), so it stays below 2^74; in
+// 64-bit digits at most 91 products below 2^128, below 2^135: either fits in Wide and one Digit
+// above it, and what carries into the next column in Wide.
+template <class Digit, class Wide, int Capacity>
+void square_digits(const Digit* d, int n, int limbs, Limbs<Capacity>& out) noexcept {
+    constexpr int kDigitBits = 8 * sizeof(Digit);
+    constexpr int kLimbsPerDigit = sizeof(Digit) / sizeof(Limb);
+    Wide carry = 0;
+    out.size = 2 * limbs;  // the square has at most this many limbs
+    for (int k = 0; k < 2 * n; ++k) {
+        Wide low = 0;
+        Digit high = 0;
+        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
+            const Wide product = static_cast<Wide>(d[i]) * d[j];
+            low += product;
+            high += low < product;
+        }
+        high = static_cast<Digit>((high << 1) | static_cast<Digit>(low >> (2 * kDigitBits - 1)));
+        low <<= 1;
+        if (k % 2 == 0 && k / 2 < n) {
+            const Wide diagonal = static_cast<Wide>(d[k / 2]) * d[k / 2];
+            low += diagonal;
+            high += low < diagonal;
+        }
+        low += carry;
+        high += low < carry;
+        const Digit column = static_cast<Digit>(low);
+        for (int h = 0; h < kLimbsPerDigit; ++h)
+            if (kLimbsPerDigit * k + h < out.size)
+                out.limb[kLimbsPerDigit * k + h] = static_cast<Limb>(column >> (kLimbBits * h));
+        carry = (low >> kDigitBits) | (static_cast<Wide>(high) << kDigitBits);
+    }
+    while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
+}
+
+// out = x * x for x > 0 with its top limb nonzero, room for 2 * x.size limbs, and out another
+// number than x: in 64-bit digits where the compiler has 128-bit products (a quarter of the
+// products), else in the 32-bit limbs themselves.
 template <int Capacity>
-void square_in_64_bit_digits(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
-    QEFGCVT_ASSERT(squares_into(x, out));
-    __extension__ using Wide = unsigned __int128;
+void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
+    QEFGCVT_ASSERT(x.size > 0 && x.limb[x.size - 1] != 0 && 2 * x.size <= Capacity && &x != &out);
+#ifdef __SIZEOF_INT128__
     const int n = (x.size + 1) / 2;
     uint64_t digit[(Capacity + 1) / 2];
     for (int i = 0; i < n; ++i) {
         const uint64_t high = 2 * i + 1 < x.size ? x.limb[2 * i + 1] : 0;
         digit[i] = x.limb[2 * i] | (high << 32);
     }
-    Wide carry = 0;
-    out.size = 2 * x.size;  // the square has at most this many limbs
-    for (int k = 0; k < 2 * n; ++k) {
-        Wide low = 0;
-        uint64_t high = 0;
-        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
-            const Wide product = static_cast<Wide>(digit[i]) * digit[j];
-            low += product;
-            high += low < product;
-        }
-        high = (high << 1) | static_cast<uint64_t>(low >> 127);
-        low <<= 1;
-        if (k % 2 == 0 && k / 2 < n) {
-            const Wide diagonal = static_cast<Wide>(digit[k / 2]) * digit[k / 2];
-            low += diagonal;
-            high += low < diagonal;
-        }
-        low += carry;
-        high += low < carry;
-        const uint64_t column = static_cast<uint64_t>(low);
-        if (2 * k < out.size) out.limb[2 * k] = static_cast<Limb>(column);
-        if (2 * k + 1 < out.size) out.limb[2 * k + 1] = static_cast<Limb>(column >> 32);
-        carry = (low >> 64) | (static_cast<Wide>(high) << 64);
-    }
-    while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
-}
-#endif
-// On every target, in 32-bit limbs.
-template <int Capacity>
-void square_in_32_bit_limbs(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
-    QEFGCVT_ASSERT(squares_into(x, out));
-    const int n = x.size;
-    uint64_t carry = 0;
-    for (int k = 0; k < 2 * n - 1; ++k) {
-        uint64_t low = 0, high = 0;
-        for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
-            const uint64_t product = static_cast<uint64_t>(x.limb[i]) * x.limb[j];
-            low += product;
-            high += low < product;
-        }
-        high = (high << 1) | (low >> 63);
-        low <<= 1;
-        if (k % 2 == 0) {
-            const uint64_t diagonal = static_cast<uint64_t>(x.limb[k / 2]) * x.limb[k / 2];
-            low += diagonal;
-            high += low < diagonal;
-        }
-        low += carry;
-        high += low < carry;
-        out.limb[k] = static_cast<Limb>(low);
-        carry = (low >> kLimbBits) | (high << kLimbBits);
-    }
-    out.size = 2 * n - 1;
-    if (carry != 0) out.limb[out.size++] = static_cast<Limb>(carry);
-}
-
-// out = x * x in the widest digits the target multiplies.
-template <int Capacity>
-void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
-#ifdef __SIZEOF_INT128__
-    square_in_64_bit_digits(x, out);
+    square_digits<uint64_t, NativeUint128>(digit, n, x.size, out);
 #else
-    square_in_32_bit_limbs(x, out);
+    square_digits<Limb, WideLimb>(x.limb, x.size, x.size, out);
 #endif
 }
 
@@ -177,7 +151,7 @@ void power_of_five(int exponent, Limbs<Capacity>& out) noexcept {
     out.limb[0] = 1;
     out.size = 1;
     const int whole = exponent / kFivesPerLimb;
-    for (int bit = 31 - __builtin_clz(static_cast<unsigned>(whole) | 1); bit >= 0; --bit) {
+    for (int bit = bit_length(static_cast<unsigned>(whole) | 1) - 1; bit >= 0; --bit) {
         square(out, scratch);
         out = scratch;
         if ((whole >> bit) & 1) multiply_in_place(out, kFivePowerPerLimb);

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "common/estimates.h"
-#include "common/uint128.h"
+#include "common/wide_integer.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -47,7 +47,7 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 // is in the table.
 static_assert(floor_log10_pow2(63) + 1 == kMaxPowerOfTen64);
 inline int decimal_length(uint64_t n) noexcept {
-    const int bits = 64 - __builtin_clzll(n | 1);
+    const int bits = bit_length(n | 1);
     const int floor_log10 = floor_log10_pow2(bits - 1);
     return floor_log10 + 1 + (n >= kPowersOfTen[floor_log10 + 1]);
 }
@@ -161,7 +161,8 @@ inline EightDigitSplit split_last_eight(uint64_t n) noexcept {
     constexpr uint32_t k10To8 = 100000000;
     if constexpr (kWordsOf64Bits) return {n / k10To8, static_cast<uint32_t>(n % k10To8)};
     const uint32_t high = static_cast<uint32_t>(n >> 32);
-    const WordQuotient rest = divide_by_word(high % k10To8, static_cast<uint32_t>(n), k10To8);
+    const QuotientRemainder<uint32_t> rest =
+        divide<uint32_t>(high % k10To8, static_cast<uint32_t>(n), k10To8);
     return {(uint64_t{high / k10To8} << 32) | rest.quotient, rest.remainder};
 }
 

@@ -10,8 +10,9 @@
 #include <cstdint>
 
 #include "common/assert.h"
+#include "common/decoded.h"
 #include "common/estimates.h"
-#include "conversion/decoded.h"
+#include "common/wide_integer.h"
 #include "native/bignum.h"
 #include "native/decimal.h"
 
@@ -19,79 +20,19 @@ namespace qefgcvt {
 
 namespace decimal_bignum {
 
-template <class Word>
-struct Wider;
-template <>
-struct Wider<uint32_t> {
-    using Type = uint64_t;
-};
-#ifdef __SIZEOF_INT128__
-template <>
-struct Wider<uint64_t> {
-    __extension__ using Type = unsigned __int128;
-};
-#endif
-
-template <class Word>
-struct QuotientRemainder {
-    Word quotient;
-    Word remainder;
-};
-
-// Division of a two-word number by an invariant one-word divisor D through a precomputed
-// reciprocal (Moller and Granlund, "Improved division by invariant integers", 2011,
-// algorithm 4): two products and two corrections, no division instruction.
-template <class Word>
-class Divisor {
-public:
-    using Wide = typename Wider<Word>::Type;
-    static constexpr int kBits = 8 * sizeof(Word);
-
-    explicit constexpr Divisor(Word divisor) noexcept
-        : shift_(__builtin_clzll(divisor) - (64 - kBits)),
-          normalised_(static_cast<Word>(divisor << shift_)),
-          // floor((beta^2 - 1) / d) - beta, for the normalised d (top bit set): below beta.
-          reciprocal_(static_cast<Word>(~Wide{0} / normalised_))
-          {}
-
-    // (high * beta + low) / D and its remainder, for high < D (so the quotient fits a word).
-    constexpr QuotientRemainder<Word> divide(Word high, Word low) const noexcept {
-        if (shift_ != 0) {
-            high = static_cast<Word>((high << shift_) | (low >> (kBits - shift_)));
-            low = static_cast<Word>(low << shift_);
-        }
-        const Wide estimate = Wide{reciprocal_} * high + ((Wide{high} << kBits) | low);
-        Word quotient = static_cast<Word>(estimate >> kBits) + 1;
-        const Word fraction = static_cast<Word>(estimate);
-        Word remainder = static_cast<Word>(low - quotient * normalised_);
-        // Both corrections without branches: the first is taken about half the time.
-        const Word over = static_cast<Word>(0) - static_cast<Word>(remainder > fraction);
-        quotient = static_cast<Word>(quotient + over);
-        remainder = static_cast<Word>(remainder + (normalised_ & over));
-        const Word again = static_cast<Word>(0) - static_cast<Word>(remainder >= normalised_);
-        quotient = static_cast<Word>(quotient - again);
-        remainder = static_cast<Word>(remainder - (normalised_ & again));
-        return {quotient, static_cast<Word>(remainder >> shift_)};
-    }
-
-private:
-    int shift_;
-    Word normalised_;
-    Word reciprocal_;
-};
-
 #ifdef __SIZEOF_INT128__
 using Word = uint64_t;
+using Wide = NativeUint128;
 inline constexpr int kLimbDigits = 19;  // 10^19 < 2^64 < 10^20
 #else
 using Word = uint32_t;
+using Wide = uint64_t;
 inline constexpr int kLimbDigits = 9;  // 10^9 < 2^32 < 10^10
 #endif
-using Wide = Wider<Word>::Type;
 inline constexpr int kWordBits = 8 * sizeof(Word);
 inline constexpr Word kBase = static_cast<Word>(kPowersOfTen[kLimbDigits]);
 static_assert(Wide{kBase} * 10 > Word(~Word{0}));
-inline constexpr Divisor<Word> kByBase(kBase);
+inline constexpr InvariantDivisor<Word> kByBase(kBase);
 // The largest power of two a limb holds: 2^63 < 10^19 < 2^64, 2^29 < 10^9 < 2^30.
 inline constexpr int kLimbPowerOfTwo = kWordBits == 64 ? 63 : 29;
 static_assert((Wide{1} << kLimbPowerOfTwo) < kBase && (Wide{1} << (kLimbPowerOfTwo + 1)) >= kBase);
@@ -105,7 +46,7 @@ static_assert(2 * ((ceil_log10_pow2(kMaxIntegerBits / 2 - 1) + kLimbDigits - 1) 
 
 // A column of a product: the sum of up to kCapacity products of two limbs and a carry, in three
 // words. Each product is below kBase^2 and kCapacity * kBase^2 stays far below beta^3: the top
-// word is below kCapacity < kBase, as Divisor::divide needs.
+// word is below kCapacity < kBase, as InvariantDivisor::divide needs.
 struct Column {
     Wide low = 0;
     Word top = 0;

@@ -15,55 +15,19 @@
 #include "common/assert.h"
 #include "common/estimates.h"
 #include "common/rounding.h"
-#include "common/uint128.h"
+#include "common/wide_integer.h"
 #include "native/powers_of_five.h"
 
 namespace qefgcvt {
 
-namespace deep_fraction {
-
-using powers_of_five::Uint256;
-
-// The low 64 bits of x >> shift, for 0 <= shift.
-inline uint64_t shift_right(const Uint256& x, int shift) noexcept {
-    QEFGCVT_ASSERT(shift >= 0);
-    const int word = shift / 64, bit = shift % 64;
-    if (word >= 4) return 0;
-    const uint64_t above = word + 1 < 4 && bit != 0 ? x.word[word + 1] << (64 - bit) : 0;
-    return (x.word[word] >> bit) | above;
-}
-
-// Whether any bit of x below bit i is set, for 0 <= i.
-inline bool any_bit_below(const Uint256& x, int i) noexcept {
-    QEFGCVT_ASSERT(i >= 0);
-    for (int word = 0; word < 4 && 64 * word < i; ++word) {
-        const int bits = i - 64 * word;  // of this word, below i
-        if ((bits >= 64 ? x.word[word] : x.word[word] & ((uint64_t{1} << bits) - 1)) != 0)
-            return true;
-    }
-    return false;
-}
-
-// x + addend, where the sum stays below 2^256.
-inline Uint256 plus(Uint256 x, uint64_t addend) noexcept {
-    for (uint64_t& w : x.word) {
-        w += addend;
-        addend = w < addend;
-    }
-    return x;
-}
-
-}  // namespace deep_fraction
-
 inline bool deep_fraction_digits(uint64_t significand, int exponent, int places,
                                  Direction direction, uint64_t* digits) noexcept {
-    using namespace deep_fraction;
     QEFGCVT_ASSERT(significand != 0 && exponent < 0 && exponent >= -kMaxEstimatedBinaryExponent &&
                    places >= 0);
     // v < 2^(length + exponent), so v * 10^places < 10^(floor((length + exponent) * log10(2))
     // + 1 + places): at most 20 digits where that exponent is 20 or less. Then places <= 19 +
     // 4951 (2^-16445 > 10^-4952), which the table reaches.
-    const int length = 64 - __builtin_clzll(significand);
+    const int length = bit_length(significand);
     if (places > 19 - floor_log10_pow2(length + exponent)) return false;
     QEFGCVT_ASSERT(places <= powers_of_five::kMaxFivePower);
 
@@ -80,14 +44,14 @@ inline bool deep_fraction_digits(uint64_t significand, int exponent, int places,
     // The integer must fit in 64 bits, rounded up too. As the product is at least
     // 2^(length - 1 + 127), 2^bits then exceeds 2^(length + 62): the error is below 3 * 2^-62
     // of a unit.
-    if (shift_right(most, bits + 64) != 0 || shift_right(most, bits) == UINT64_MAX) return false;
+    if (low_word_of_shifted(most, bits + 64) != 0 || low_word_of_shifted(most, bits) == UINT64_MAX) return false;
     QEFGCVT_ASSERT(bits >= length + 63);
 
     // The integer and the half bit must read the same at both ends, and the fraction must be
     // known not to be zero nor exactly a half.
-    const uint64_t integer = shift_right(product, bits);
-    const bool half = (shift_right(product, bits - 1) & 1) != 0;
-    if (shift_right(most, bits) != integer || ((shift_right(most, bits - 1) & 1) != 0) != half ||
+    const uint64_t integer = low_word_of_shifted(product, bits);
+    const bool half = (low_word_of_shifted(product, bits - 1) & 1) != 0;
+    if (low_word_of_shifted(most, bits) != integer || ((low_word_of_shifted(most, bits - 1) & 1) != 0) != half ||
         !any_bit_below(product, bits - 1))
         return false;
     const Tail tail = half ? Tail::kAboveHalf : Tail::kBelowHalf;

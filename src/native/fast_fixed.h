@@ -12,7 +12,7 @@
 
 #include "common/assert.h"
 #include "common/rounding.h"
-#include "common/uint128.h"
+#include "common/wide_integer.h"
 #include "native/binary_point.h"
 #include "native/decimal.h"
 

@@ -1,39 +1,45 @@
-// The library's own exact formatter: the text that the platform's "%.*Lf" would give, from the
-// decoded 80-bit value itself, with no heap and bounded work.
+// The library's own exact formatter: the digit result (formatter.h) from the decoded 80-bit value
+// itself, with no heap and bounded work. One dispatch: the fast path in 64/128-bit arithmetic
+// (fast_digits.h) where the value and places are within its reach, else the exact path on big
+// numbers (exact_digits.h), which answers everything.
 //
-// NativeFormatter::fixed(decode(0.125L), 2, Direction::kNearestEven, buf, 8) writes "0.12" (ties
-// to even) and returns 4; fixed(decode(1.0L), 1000000, ...) into 8 bytes returns 1000002 at once
-// and writes nothing. See formatter.h for the contract; beyond it, a text longer than INT_MAX fails
-// with EOVERFLOW, and a text that does not fit leaves buf untouched.
-//
-// fixed reads as: the text of an infinity or a NaN; else the fast path in 64/128-bit arithmetic
-// (fast_fixed.h), which may decline; else the exact path on big numbers (exact_digits.h), which
-// always answers. direct_fixed serves the fast path's digits to the conversions (direct_digits.h),
-// and where that declines the exact path's long integers and deep fractions (exact_digits.h).
+// NativeFormatter::fixed_digits({0x8000000000000000, -66} (0.125), kNearestEven, TextRoom(2, 8),
+// &decpt, buf) writes "12" (ties to even) with decpt 0; 1.0 at 1000000 places into 8 bytes
+// returns -1 at once and writes nothing.
 #pragma once
 
 #include <cstddef>
 
+#include "common/decoded.h"
 #include "common/rounding.h"
-#include "conversion/decoded.h"
-#include "native/direct_digits.h"
+#include "conversion/formatter.h"
+#include "conversion/text_room.h"
 #include "native/exact_digits.h"
+#include "native/fast_digits.h"
 
 namespace qefgcvt {
 
 struct NativeFormatter {
     static constexpr bool kUsesNoHeap = true;
-    static int fixed(const Decoded& v, int precision, Direction direction, char* buf,
-                     size_t len) noexcept;
-    static int scientific_exponent(const Decoded& v, int ndigit, Direction direction, char* buf,
-                                   size_t len) noexcept;
+
     // Inlined into both conversions: their fast path runs through it.
-    [[gnu::always_inline]] static int direct_fixed(const Decoded& v, int places, Direction direction, int* decpt,
-                            char* buf, size_t len) noexcept {
-        const int status = direct_digits(v.significand, v.exponent, places, direction, decpt, buf, len);
-        if (status != kDeclined) [[likely]]
-            return status;
-        return exact_direct_digits(v.significand, v.exponent, places, direction, decpt, buf, len);
+    [[gnu::always_inline]] static int fixed_digits(Magnitude v, Direction direction, TextRoom room,
+                                                   int* decpt, char* buf) noexcept {
+        if (within_fast_reach(v, room.places)) [[likely]]
+            return fast_digits(v, direction, room, decpt, buf);
+        // ---- beyond the fast path's reach: the exact path ----
+        return exact_digits(v, direction, room, decpt, buf);
+    }
+
+    static int scientific_digits(Magnitude v, int ndigit, Direction direction, int* decpt,
+                                 char* buf, size_t /*len*/) noexcept {
+        *decpt = exact_scientific_digits(v, ndigit, direction, buf) + 1;
+        return 0;
+    }
+
+    static const char* non_finite_text(const Decoded& v, char* /*scratch*/) noexcept {
+        if (v.kind == Decoded::Kind::kInfinity) return v.negative ? "-inf" : "inf";
+        return v.negative ? "-nan" : "nan";
     }
 };
 

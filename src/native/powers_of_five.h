@@ -11,7 +11,7 @@
 
 #include "common/assert.h"
 #include "common/estimates.h"
-#include "common/uint128.h"
+#include "common/wide_integer.h"
 
 namespace qefgcvt {
 
@@ -100,27 +100,6 @@ static_assert(kSmall[1].high == uint64_t{5} << 61 && exponent_of_power(1) == -12
 static_assert(kLarge[0].high == uint64_t{1} << 63 && exponent_of_power(56) == 131 - 128);
 static_assert(sizeof kSmall + sizeof kLarge == 2320);
 
-// A 256-bit number, four words, little endian.
-struct Uint256 {
-    uint64_t word[4];
-};
-
-inline Uint256 full_product(Uint128 a, Uint128 b) noexcept {
-    const Uint128 ll = multiply(a.low, b.low), lh = multiply(a.low, b.high);
-    const Uint128 hl = multiply(a.high, b.low), hh = multiply(a.high, b.high);
-    Uint256 r{{ll.low, ll.high, hh.low, hh.high}};
-    for (const Uint128 middle : {lh, hl}) {
-        r.word[1] += middle.low;
-        uint64_t carry = r.word[1] < middle.low;
-        r.word[2] += carry;
-        carry = r.word[2] < carry;
-        r.word[2] += middle.high;
-        carry += r.word[2] < middle.high;
-        r.word[3] += carry;
-    }
-    return r;
-}
-
 }  // namespace powers_of_five
 
 // 5^n = (significand + error) * 2^exponent, 0 <= error < 3, for 0 <= n <= kMaxFivePower.
@@ -132,7 +111,7 @@ inline powers_of_five::Power power_of_five(int n) noexcept {
     using namespace powers_of_five;
     QEFGCVT_ASSERT(n >= 0 && n <= kMaxFivePower);
     const int q = n / kSmallPowers, r = n % kSmallPowers;
-    const Uint256 p = full_product(kLarge[q], kSmall[r]);  // at least 2^254
+    const Uint256 p = multiply(kLarge[q], kSmall[r]);  // at least 2^254
     const int shift = p.word[3] >> 63 ? 128 : 127;
     const Uint128 top = shift == 128 ? Uint128{p.word[3], p.word[2]}
                                      : Uint128{(p.word[3] << 1) | (p.word[2] >> 63),

@@ -12,9 +12,8 @@
 
 #include "common/assert.h"
 #include "common/rounding.h"
-#include "common/uint128.h"
-#include "common/x87_control.h"
-#include "conversion/decoded.h"
+#include "common/wide_integer.h"
+#include "common/decoded.h"
 
 namespace qefgcvt {
 
@@ -103,93 +102,6 @@ inline constexpr Unrounded times(Normalised m, Normalised p) noexcept {
             m.exponent + p.exponent + 63 + top, product.low << shift};
 }
 
-struct QuotientRemainder {
-    uint64_t quotient;
-    uint64_t remainder;
-};
-
-// floor((high * 2^64 + low) / d) and the remainder, for d with its top bit set and high < d
-// (so that the quotient fits 64 bits): the divq instruction on x86_64, two divl elsewhere.
-inline QuotientRemainder divide(uint64_t high, uint64_t low, uint64_t d) noexcept {
-#ifdef __x86_64__
-    uint64_t quotient, remainder;
-    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
-    return {quotient, remainder};
-#else
-    // Two quotient digits in base 2^32 (schoolbook division by the two-digit d, whose top digit
-    // has its top bit set), each estimated by one divl of the remainder's top two digits by d's
-    // top digit, at most 2 too large, and made exact by adding d back as often, with masks: how
-    // often is as the data fall, which no predictor guesses.
-    QEFGCVT_ASSERT((d >> 63) != 0 && high < d);
-    const uint32_t top = static_cast<uint32_t>(d >> 32), bottom = static_cast<uint32_t>(d);
-    uint64_t remainder = high, quotient = 0;
-    for (int shift = 32; shift >= 0; shift -= 32) {
-        const uint32_t next = static_cast<uint32_t>(low >> shift);  // the digit brought down
-        uint32_t digit;  // the estimate, and what it leaves of the top two digits
-        uint64_t rest;
-        if ((remainder >> 32) >= top) {  // only equal, and rarely: the digit is 2^32 - 1 at most
-            digit = 0xFFFFFFFF;
-            rest = remainder - uint64_t{digit} * top;
-        } else {
-            const WordQuotient estimate = divide_by_word(static_cast<uint32_t>(remainder >> 32),
-                                                         static_cast<uint32_t>(remainder), top);
-            digit = estimate.quotient;
-            rest = estimate.remainder;
-        }
-        // remainder * 2^32 + next - digit * d = rest * 2^32 + next - digit * bottom lies in
-        // (-2^64, d): its value mod 2^64 and whether it is negative, which it cannot be where
-        // rest >= 2^32 (after the rare branch; divl leaves less than top).
-        const uint64_t taken = (rest << 32) | next, product = uint64_t{digit} * bottom;
-        uint64_t r = taken - product;
-        uint32_t negative = ((rest >> 32) == 0) & (taken < product);
-        for (int i = 0; i < 2; ++i) {  // each time d is added back, the digit is one less
-            const uint64_t added = r + (d & (0 - uint64_t{negative}));
-            const uint32_t carried = added < r;  // from negative to at least 0
-            digit -= negative;
-            r = added;
-            negative &= carried ^ 1;
-        }
-        remainder = r;
-        quotient = (quotient << 32) | digit;
-    }
-    return {quotient, remainder};
-#endif
-}
-
-// floor((2^128 - 1) / d) - 2^64 for d with its top bit set, for divide_by_reciprocal: it is
-// ((2^64 - 1 - d) * 2^64 + 2^64 - 1) / d, whose high word ~d lies below d.
-constexpr uint64_t reciprocal_of(uint64_t d) {
-    uint64_t remainder = ~d, quotient = 0;
-    for (int i = 0; i < 64; ++i) {  // the low word's 64 one bits, brought down in turn
-        const bool carry = (remainder >> 63) != 0;
-        remainder = (remainder << 1) | 1;
-        quotient <<= 1;
-        if (carry || remainder >= d) {
-            remainder -= d;
-            quotient |= 1;
-        }
-    }
-    return quotient;
-}
-
-// What divide gives, from d's reciprocal_of: Moeller and Granlund's division of two words by
-// one, a product and a few corrections, as fast on i686 as on x86_64.
-inline constexpr QuotientRemainder divide_by_reciprocal(uint64_t high, uint64_t low, uint64_t d,
-                                                        uint64_t reciprocal) noexcept {
-    Uint128 estimate = multiply(reciprocal, high);
-    estimate.low += low;
-    estimate.high += high + 1 + (estimate.low < low);
-    // The first correction, as often as not, by a mask rather than a branch.
-    const uint64_t over = estimate.low < low - estimate.high * d ? ~uint64_t{0} : 0;
-    uint64_t quotient = estimate.high + over;
-    uint64_t remainder = low - estimate.high * d + (d & over);
-    if (remainder >= d) {  // rarely
-        ++quotient;
-        remainder -= d;
-    }
-    return {quotient, remainder};
-}
-
 // The dividend of m / p as two words over p's significand d, for 64 quotient bits: m's
 // significand below d takes one more bit of the dividend, as the quotient then lies in (1/2, 1).
 struct Dividend {
@@ -205,7 +117,7 @@ inline constexpr Dividend dividend_of(Normalised m, Normalised p) noexcept {
 
 // The quotient's bits beyond the last, from the remainder r of a division by d, as a fraction of
 // 2^64: r against d - r is twice r against d / 2.
-inline constexpr Unrounded quotient_of(QuotientRemainder q, uint64_t d, int exponent) noexcept {
+inline constexpr Unrounded quotient_of(QuotientRemainder<uint64_t> q, uint64_t d, int exponent) noexcept {
     constexpr uint64_t kHalf = uint64_t{1} << 63;
     const uint64_t r = q.remainder, rest = d - r;
     // 0, 1, kHalf or kHalf + 1 as r is 0, below, at or above half of d, without branches.
@@ -216,7 +128,7 @@ inline constexpr Unrounded quotient_of(QuotientRemainder q, uint64_t d, int expo
 // The exact m / p.
 inline Unrounded over(Normalised m, Normalised p) noexcept {
     const Dividend n = dividend_of(m, p);
-    return quotient_of(divide(n.high, n.low, p.significand), p.significand, n.exponent);
+    return quotient_of(divide<uint64_t>(n.high, n.low, p.significand), p.significand, n.exponent);
 }
 
 }  // namespace qefgcvt

@@ -1,11 +1,10 @@
-// The native formatter's direct digits: the fixed conversion's digit result straight from the
-// fast path's 64/128-bit arithmetic (fast_fixed.h), with no text to lay out and rewrite.
+// The native formatter's fast path: the fixed conversion's digit result (formatter.h) in
+// 64/128-bit arithmetic (fast_fixed.h), for magnitudes and places within its reach: at most 19
+// places and an integer part below 2^64.
 //
-// direct_digits(0xC000000000000000, -63, 2, kNearestEven, &decpt, buf, len) (1.5 at two places)
-// writes "150" with decpt 1; 0.012 at 3 places gives "12" with decpt -1, as rewriting the text
-// "0.012" does. It returns -1, writing nothing, where that text and its terminator do not fit in
-// len bytes, and declines (returns kDeclined, writing nothing) where fast_fixed declines: more
-// than 19 places or an integer part of 2^64 or more.
+// fast_digits({0xC000000000000000, -63} (1.5), kNearestEven, TextRoom(2, 64), &decpt, buf)
+// writes "150" with decpt 1; 0.012 at 3 places gives "12" with decpt -1. It returns -1, writing
+// nothing, where room says the text does not fit.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +14,10 @@
 #include "common/assert.h"
 #include "common/locale_radix.h"
 #include "common/rounding.h"
-#include "conversion/formatter.h"
+#include "common/decoded.h"
+#include "conversion/text_room.h"
 #include "native/decimal.h"
 #include "native/fast_fixed.h"
-#include "native/text_layout.h"
 
 namespace qefgcvt {
 
@@ -56,26 +55,31 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     }
 }
 
-// For the magnitude significand * 2^exponent and places >= 0. Inlined into both conversions.
-[[gnu::always_inline]] inline int direct_digits(uint64_t significand, int exponent, int places,
-                                                Direction direction, int* decpt, char* buf,
-                                                size_t len) noexcept {
-    QEFGCVT_ASSERT(places >= 0);
+// Whether fast_digits takes v at `places`.
+[[gnu::always_inline]] inline bool within_fast_reach(Magnitude v, int places) noexcept {
+    return places <= kMaxPowerOfTen64 &&
+           (v.exponent < 0 || (v.exponent < 64 && v.significand <= (UINT64_MAX >> v.exponent)));
+}
+
+// For v within_fast_reach at room.places. Inlined into both conversions.
+[[gnu::always_inline]] inline int fast_digits(Magnitude v, Direction direction, TextRoom room,
+                                              int* decpt, char* buf) noexcept {
+    const int places = room.places;
+    const uint64_t significand = v.significand;
+    QEFGCVT_ASSERT(within_fast_reach(v, places));
     // The digits as one number n = integer * 10^places + fraction where that fits a word (always
     // so in [1, 10), as exponent notation asks), else the integer part and the fraction apart.
     uint64_t n = 0;
     FixedDecimal d{};
-    const bool one_number = fast_fixed_number(significand, exponent, places, direction, &n);
-    if (!one_number && !fast_fixed(significand, exponent, places, direction, &d)) return kDeclined;
+    const bool one_number = fast_fixed_number(significand, v.exponent, places, direction, &n);
+    if (!one_number) fast_fixed(significand, v.exponent, places, direction, &d);
 
     // Apart, the integer part is never 0: the number would fit.
     const bool integer_zero = one_number && n < kPowersOfTen[places];
     const int number_digits = decimal_length(n);
     const int integer_digits = !one_number ? decimal_length(d.integer)
                                : integer_zero ? 1 : number_digits - places;
-    const uint64_t without_radix = static_cast<uint64_t>(integer_digits) + static_cast<uint64_t>(places);
-    // The text is those digits and, with places, the radix.
-    if (!text_fits(without_radix, places > 0, len)) return -1;
+    if (!room.fits(static_cast<uint64_t>(integer_digits))) return -1;
 
     // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
     const bool from_integer = !integer_zero || places == 0 || significand == 0;
@@ -112,10 +116,10 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int first = end - count;
     // A smaller buffer takes len - 1 bytes: the run at least (the text fits), and a size known
     // from len alone, so that the copy's branches do not wait on the digit count.
-    if (len >= kCopyBytes)
+    if (room.len >= kCopyBytes)
         std::memcpy(buf, scratch + first, kCopyBytes);
     else
-        copy_digits(buf, scratch + first, static_cast<int>(len) - 1);
+        copy_digits(buf, scratch + first, static_cast<int>(room.len) - 1);
     buf[count] = '\0';
     return 0;
 #endif

@@ -1,83 +1,47 @@
-// The conversions' scaling by powers of ten, in integer arithmetic, bit for bit what the x87
-// computes in the caller's rounding mode and precision, without touching the floating-point
-// environment:
-// - scale_by_tenths: fixed notation's rounding to the left, the loop
-//     for (; ndigit < 0; ++ndigit, ++left) { t = v * kDoubleTenth; if (t < 1.0L) break; v = t; }
-//   for v >= 0, kDoubleTenth the double nearest 0.1 held as long double;
-// - normalise: exponent notation's normalisation of a finite nonzero value, with the powers of
-//   ten that the loops build (powers_of_ten.h): for a magnitude v below one the least k >= 1
-//   with v * P_k >= 1 (the product rounded as a positive value, for the loop tests the
-//   magnitude), then the signed value times P_k; for v >= 10 the greatest k <= 4932 with
-//   P_k <= v, then the signed value over P_k; for v in [1, 10) k = 0 and v itself.
+// Exponent notation's normalisation of a finite nonzero value, in integer arithmetic, bit for bit
+// what the x87 computes in the caller's rounding mode and precision, without touching the
+// floating-point environment, with the powers of ten that the loops build (built_powers.h): for
+// a magnitude v below one the least k >= 1 with v * P_k >= 1 (the product rounded as a positive
+// value, for the loop tests the magnitude), then the signed value times P_k; for v >= 10 the
+// greatest k <= 4932 with P_k <= v, then the signed value over P_k; for v in [1, 10) k = 0 and v
+// itself.
 //
-// normalise({0xC000000000000000, -67} (0.09375), false, {FE_TONEAREST, 64}) gives
-// {{0x9600000000000000, -60} (9.375), -2, false}; scale_by_tenths({0xFA00000000000000, -54}
-// (1000), -5, {FE_TONEAREST, 64}) gives 1.0000000000000001665 = {0x8000000000000600, -63}
-// with left 3, the tenth being 0.1000000000000000055511.
+// normalise({0xC000000000000000, -67} (0.09375), false, x87_arithmetic(0x37F)) gives
+// {0x9600000000000000, -60, -2}: 9.375 with decimal exponent -2.
 //
 // Products below 2^-16382, which the x87 denormalises and so rounds to fewer bits, only meet a
 // comparison with 1: rounded either way in any direction they stay at most 2^-16382, far below 1.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
 
 #include "common/branchless.h"
+#include "common/decoded.h"
 #include "common/estimates.h"
 #include "common/rounding.h"
-#include "common/x87_control.h"
-#include "conversion/decoded.h"
-#include "conversion/powers_of_ten.h"
-#include "conversion/x87_arithmetic.h"
+#include "x87/built_powers.h"
+#include "x87/control_word.h"
+#include "x87/rounded_arithmetic.h"
 
 namespace qefgcvt {
-
-// The double nearest 0.1, 0x3FB999999999999A: its 53 bits shifted up to 64, 1.6 * 2^-4.
-inline constexpr Normalised kDoubleTenth = {0xCCCCCCCCCCCCD000, -67};
-static_assert(std::bit_cast<uint64_t>(0.1) == 0x3FB999999999999A &&
-              (uint64_t{0x1999999999999A} << 11) == kDoubleTenth.significand);
-
-struct TenthsScaled {
-    Magnitude value;
-    int left;  // the steps taken, each a place rounded off to the left of the point
-};
-
-template <class R>
-TenthsScaled scale_by_tenths_with(Normalised n, int ndigit, R round) noexcept {
-    int left = 0;
-    for (; ndigit < 0; ++ndigit, ++left) {  // at most 4933 steps, as 10^4933 > LDBL_MAX
-        const Normalised t = round(times(n, kDoubleTenth));
-        if (!at_least_one(t)) break;
-        n = t;
-    }
-    return {{n.significand, n.exponent}, left};
-}
-
-inline TenthsScaled scale_by_tenths(Magnitude v, int ndigit, X87Arithmetic a) noexcept {
-    // Zero and the subnormals stay below 1 times a tenth: no step.
-    if (ndigit >= 0 || (v.significand & kIntegerBit) == 0) return {v, 0};
-    return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
-        return scale_by_tenths_with({v.significand, v.exponent}, ndigit, round);
-    });
-}
 
 struct UnitScaled {
     static constexpr int kOutOfReach = INT_MIN;  // v * P_4932 < 1: the value is unset
     uint64_t significand;  // the scaled signed value's magnitude: significand * 2^binary_exponent
     int binary_exponent;
-    int exponent;  // the decimal exponent k: the value was scaled by 10^-k; or kOutOfReach
+    int decimal_exponent;  // k: the value was scaled by 10^-k; or kOutOfReach
 
     Magnitude value() const noexcept { return {significand, binary_exponent}; }
-    bool out_of_reach() const noexcept { return exponent == kOutOfReach; }
+    bool out_of_reach() const noexcept { return decimal_exponent == kOutOfReach; }
 };
 
 // The loops' k and unrounded result for a normalised magnitude m, with `round` the chain's
 // rounding (and its test's, on the magnitude); out_of_reach beyond the reach.
 struct Scaling {
     Unrounded value;
-    int exponent;
+    int decimal_exponent;
     bool out_of_reach;
 };
 // The exact powers' reach at full precision, where scaling_of takes straight-line code: above
@@ -93,43 +57,6 @@ static_assert(floor_log10_pow2(kExactReachAbove) + 1 == kMaxExactPowerOfTen &&
 inline constexpr bool within_exact_reach(int binary) noexcept {
     return -kExactReachBelow - 1 <= binary && binary <= kExactReachAbove;
 }
-
-// For k <= 27 and each direction, the least m with m * 10^k rounding to 1 or more at 64 bits,
-// so that one comparison tells whether a power reaches one: bisected over the significands of
-// 10^-k's binade, 2^(-a - 1) < 10^-k < 2^-a for 2^a < 10^k < 2^(a + 1), whose largest reaches
-// one (it exceeds 10^-k) and whose least does not (2^-a-1 * 10^k < 1 - 2^-64 for k >= 1), as
-// the table's proof below checks.
-constexpr Normalised least_reaching_one(int k, Direction direction) {
-    const Normalised power = kExactScales[k].value;
-    const int exponent = -power.exponent - 127;  // a = power.exponent + 63, less 1 and 63
-    const auto reaches = [&](uint64_t s) {
-        return at_least_one(rounded(times({s, exponent}, power), direction, 64));
-    };
-    uint64_t below = kIntegerBit, at = UINT64_MAX;  // !reaches(below), reaches(at)
-    if (reaches(below) || !reaches(at)) return {0, 0};  // no significand: the proof fails
-    while (at - below > 1) {
-        const uint64_t middle = below + (at - below) / 2;
-        (reaches(middle) ? at : below) = middle;
-    }
-    return {at, exponent};
-}
-using ReachThresholds = std::array<Normalised, kMaxExactPowerOfTen + 1>;
-constexpr ReachThresholds reach_thresholds(Direction direction) {
-    ReachThresholds table{};
-    for (int k = 1; k <= kMaxExactPowerOfTen; ++k) table[k] = least_reaching_one(k, direction);
-    return table;
-}
-// By direction: to nearest, away from zero, toward zero; 3 x 28 entries.
-inline constexpr std::array<ReachThresholds, 3> kReachThresholds = {
-    reach_thresholds(Direction::kNearestEven), reach_thresholds(Direction::kAwayFromZero),
-    reach_thresholds(Direction::kTowardZero)};
-constexpr bool reach_thresholds_hold() {
-    for (const ReachThresholds& table : kReachThresholds)
-        for (int k = 1; k <= kMaxExactPowerOfTen; ++k)
-            if (table[k].significand == 0 || (k > 1 && !less(table[k], table[k - 1]))) return false;
-    return true;
-}
-static_assert(reach_thresholds_hold());
 
 // What the loops of normalise find where every power they meet is exact (64-bit precision,
 // binary exponents in the reach above), with no branch on the data: above one, a comparison
@@ -171,7 +98,7 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
 template <class R>
 [[gnu::always_inline]] inline Scaling full_precision_scaling_of(Normalised m, int binary,
                                                                 R round) noexcept {
-    const FullChain& chain = kFullChain<R::kRoundingDirection>;
+    const FullChain& chain = full_chain(R::kRoundingDirection);
     if (binary >= 0) {
         // log10(m) = L lies in [binary * log10(2), (binary + 1) * log10(2)), and the greatest k
         // with P_k <= m in [L - 1 - 0.00026, L + 0.00026]: first or first + 1, at most 4932 as
@@ -252,7 +179,7 @@ template <class R>
 // its result rounded in `direction`. On x86_64 out of line, one function a rounding, its
 // arguments and its result in registers: inlined, its many paths crowd the conversion's
 // registers and its result goes through the stack. On i686, where the arguments and the result
-// of a call go through the stack, inlined into scale_to_unit's lambdas, which the compiler keeps
+// of a call go through the stack, inlined into scale_outside_one_to_ten's lambdas, which the compiler keeps
 // out of line with one pointer to what they capture: the faster of the two there.
 template <class R>
 #if defined(__x86_64__)
@@ -260,17 +187,17 @@ template <class R>
 #else
 [[gnu::always_inline]] inline
 #endif
-UnitScaled scaled_to_unit(Normalised m, Direction direction, X87Arithmetic a, R round) noexcept {
+UnitScaled scale_in_rounding(Normalised m, Direction direction, X87Arithmetic a, R round) noexcept {
     const Scaling s = scaling_of(m, a, round);
     if (s.out_of_reach) return UnitScaled{0, 0, UnitScaled::kOutOfReach};
     const Normalised n = rounded(s.value, direction, R::kPrecisionBits);
-    return UnitScaled{n.significand, n.exponent, s.exponent};
+    return UnitScaled{n.significand, n.exponent, s.decimal_exponent};
 }
 
-inline UnitScaled scale_to_unit(Normalised m, bool negative, X87Arithmetic a) noexcept {
-    const Direction direction = direction_of(a.mode, negative);
-    return with_rounding(direction_of(a.mode, false), a.precision_bits, [&](auto round) {
-        return scaled_to_unit(m, direction, a, round);
+inline UnitScaled scale_outside_one_to_ten(Normalised m, bool negative, X87Arithmetic a) noexcept {
+    const Direction direction = a.rounding_of(negative);
+    return with_rounding(a.magnitude_rounding, a.precision_bits, [&](auto round) {
+        return scale_in_rounding(m, direction, a, round);
     });
 }
 
@@ -284,7 +211,7 @@ inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcep
     const int shift = std::countl_zero(v.significand);
     const Normalised m = {v.significand << shift, v.exponent - shift};
     if (within_one_to_ten(m)) return {v.significand, v.exponent, 0};
-    return scale_to_unit(m, negative, a);
+    return scale_outside_one_to_ten(m, negative, a);
 }
 
 }  // namespace qefgcvt

@@ -1,0 +1,50 @@
+// Whether the fixed-notation text of a magnitude fits the caller's buffer: the one rule of room
+// that every conversion and formatter asks. The text at `places` places is its integer digits,
+// and where places > 0 the locale's radix character and `places` fraction digits; the buffer
+// must hold it and its terminator. The digit result, never longer, then fits as well.
+//
+// TextRoom(2, 5).fits(1) is true in the C locale ("1.50" and NUL take 5 bytes) and false in a
+// locale whose radix takes two bytes; TextRoom(0, 3).fits(3) is false.
+#pragma once
+
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/assert.h"
+#include "common/locale_radix.h"
+
+namespace qefgcvt {
+
+struct TextRoom {
+    int places;  // >= 0
+    // The buffer's bytes, terminator included, at most INT_MAX + 1: no longer text can be made.
+    size_t len;
+
+    TextRoom(int places_after_point, size_t buffer_bytes) noexcept
+        : places(places_after_point),
+          len(buffer_bytes < kMostBytes ? buffer_bytes : kMostBytes) {
+        QEFGCVT_ASSERT(places_after_point >= 0);
+    }
+
+    // Whether the text with `integer_digits` integer digits fits with its terminator. The radix
+    // is looked up only where its length decides, as a character takes at most MB_LEN_MAX
+    // bytes. A text longer than INT_MAX bytes never fits, and where the buffer is larger than
+    // that sets errno to EOVERFLOW, as snprintf fails for it.
+    bool fits(uint64_t integer_digits) const noexcept {
+        const bool with_radix = places > 0;
+        const uint64_t digits = integer_digits + static_cast<uint64_t>(places);
+        if (digits + (with_radix ? MB_LEN_MAX : 0) < len) [[likely]]
+            return true;
+        const uint64_t length = digits + (with_radix ? locale_radix().length : 0);
+        if (length < len) return true;
+        if (len == kMostBytes) errno = EOVERFLOW;  // the length is past INT_MAX
+        return false;
+    }
+
+private:
+    static constexpr size_t kMostBytes = size_t{INT_MAX} + 1;
+};
+
+}  // namespace qefgcvt
