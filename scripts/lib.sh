@@ -11,6 +11,13 @@ as_root() {
 }
 
 APT_UPDATED=0
+# ensure_package_lists: fetches Debian's package lists, once a run.
+ensure_package_lists() {
+  [ "$APT_UPDATED" -eq 0 ] || return 0
+  as_root apt-get update -qq
+  APT_UPDATED=1
+}
+
 # require_packages PKG...: installs the Debian packages that are not installed yet.
 require_packages() {
   local missing=()
@@ -19,10 +26,7 @@ require_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "== installing: ${missing[*]}"
-  if [ "$APT_UPDATED" -eq 0 ]; then
-    as_root apt-get update -qq
-    APT_UPDATED=1
-  fi
+  ensure_package_lists
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
@@ -38,6 +42,17 @@ require_i386_architecture() {
 require_i386_packages() {
   require_i386_architecture
   require_packages "${@/%/:i386}"
+}
+
+# download_i386_packages DIR PKG...: puts the .deb files of Debian's i386 builds of the packages
+# in DIR, installing nothing.
+download_i386_packages() {
+  local dir=$1
+  shift
+  require_i386_architecture
+  ensure_package_lists
+  mkdir -p "$dir"
+  (cd "$dir" && apt-get download -qq "${@/%/:i386}")
 }
 
 # The locales the tests run in: a comma radix and a two-byte radix (U+066B).

@@ -6,13 +6,8 @@
 require_packages musl-tools
 musl_i386=$ROOT/build-musl-i686-root
 if [ ! -e "$musl_i386/usr/lib/i386-linux-musl/libc.a" ]; then
-  require_i386_architecture
-  if [ "$APT_UPDATED" -eq 0 ]; then
-    as_root apt-get update -qq
-    APT_UPDATED=1
-  fi
-  rm -rf "$musl_i386" && mkdir -p "$musl_i386/debs"
-  (cd "$musl_i386/debs" && apt-get download -qq musl:i386 musl-dev:i386)
+  rm -rf "$musl_i386"
+  download_i386_packages "$musl_i386/debs" musl musl-dev
   for deb in "$musl_i386"/debs/*.deb; do dpkg-deb -x "$deb" "$musl_i386"; done
 fi
 for target in x86_64 i686; do
