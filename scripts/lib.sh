@@ -10,12 +10,18 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-APT_UPDATED=0
+# The package lists are fetched at most once a run of a script. The stages of scripts/test.sh run
+# in subshells, which pass no variable back, so a file says it: APT_LISTS_MARK holds APT_RUN
+# while the lists this run fetched are current, and goes when an architecture is added.
+APT_RUN=$$.$(date +%s%N)
+APT_LISTS_MARK=$ROOT/build-apt/lists-fetched
+
 # ensure_package_lists: fetches Debian's package lists, once a run.
 ensure_package_lists() {
-  [ "$APT_UPDATED" -eq 0 ] || return 0
+  grep -qxF "$APT_RUN" "$APT_LISTS_MARK" 2>/dev/null && return 0
   as_root apt-get update -qq
-  APT_UPDATED=1
+  mkdir -p "$(dirname "$APT_LISTS_MARK")"
+  echo "$APT_RUN" >"$APT_LISTS_MARK"
 }
 
 # require_packages PKG...: installs the Debian packages that are not installed yet.
@@ -34,7 +40,7 @@ require_packages() {
 require_i386_architecture() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
-    APT_UPDATED=0  # the package lists must be fetched again, with i386
+    rm -f "$APT_LISTS_MARK"  # the package lists must be fetched again, with i386
   fi
 }
 

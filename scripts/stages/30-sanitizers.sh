@@ -1,6 +1,5 @@
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, any report fatal; the
 # threads test under ThreadSanitizer. Sanitizer builds use at most 8 jobs.
-jobs_before_sanitizers=$JOBS
 JOBS=$((JOBS < 8 ? JOBS : 8))
 
 export QEFGCVT_DIFFERENTIAL_CASES=100000  # the differential test's case count, cut for ASan
@@ -14,5 +13,3 @@ cmake -S "$ROOT" -B "$ROOT/build-tsan" -DCMAKE_BUILD_TYPE=Release -DQEFGCVT_WERR
 cmake --build "$ROOT/build-tsan" -j "$JOBS" --target threads_test
 (cd "$ROOT/build-tsan" &&
   TSAN_OPTIONS=halt_on_error=1 ctest -R '^Threads\.' --no-tests=error --output-on-failure)
-
-JOBS=$jobs_before_sanitizers

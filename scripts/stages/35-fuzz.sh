@@ -3,7 +3,6 @@
 # compare two paths that clang compiled, so the whole suite first runs as clang builds it: that
 # shows clang keeps x87 long double and the caller's rounding mode.
 require_packages clang libclang-rt-14-dev
-jobs_before_fuzz=$JOBS
 JOBS=$((JOBS < 8 ? JOBS : 8))
 FUZZ_SECONDS=${QEFGCVT_FUZZ_SECONDS:-60}
 
@@ -30,5 +29,3 @@ for corpus in "$ROOT"/fuzz/corpus/*/; do
   fi
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"
 done
-
-JOBS=$jobs_before_fuzz

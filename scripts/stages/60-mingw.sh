@@ -12,7 +12,7 @@ mkdir -p "$WINEPREFIX"
 # stays up for the stage: a test started while Wine sets the prefix up can fail at once, and
 # services started by a test hold its output open, so that ctest waits for them to end.
 stop_wine_server() { /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
-trap stop_wine_server EXIT
+trap stop_wine_server EXIT  # the server ends with the stage, passed or failed
 stop_wine_server  # a server left from an earlier run would refuse -p
 /usr/lib/wine/wineserver64 -p >/dev/null 2>&1 </dev/null
 "$ROOT/cmake/toolchains/wine-run.sh" wineboot --init >/dev/null 2>&1 </dev/null
@@ -27,6 +27,3 @@ for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
   done
   echo "== $dir: the DLL, its import library and the static library"
 done
-stop_wine_server
-trap - EXIT
-unset WINEPREFIX WINEDEBUG QEFGCVT_DIFFERENTIAL_CASES
