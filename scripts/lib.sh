@@ -86,6 +86,12 @@ build_and_test() {
   (cd "$ROOT/$dir" && ctest -j "$JOBS" --output-on-failure --timeout 1500)
 }
 
+# install_fail MESSAGE...: ends the stage with what an install check found.
+install_fail() {
+  echo "install: $*" >&2
+  exit 1
+}
+
 I686_TOOLCHAIN=(--toolchain "$ROOT/cmake/toolchains/i686-linux-gnu.cmake")
 
 # Google Benchmark for both targets: i686 needs Debian's 32-bit package, through multiarch.

@@ -1,0 +1,58 @@
+# Installing like any C library into a prefix. On both targets: `cmake --install` into a prefix
+# of its own, the installed tree checked (files, SONAME, exports, manual pages rendered without a
+# warning), and a consumer built against it by every route; an x86_64 project refuses the i686
+# tree.
+require_packages pkgconf man-db groff-base
+
+# check_installed_tree PREFIX [COMPILER FLAGS...]: what `cmake --install` promises is there;
+# the manual pages render without a warning and their examples print what they show.
+check_installed_tree() {
+  local prefix=$1 page warnings
+  shift
+  for file in include/qefgcvt_r.h lib/libqefgcvt_r.a lib/libqefgcvt_r.so lib/libqefgcvt_r.so.1 \
+    lib/cmake/qefgcvt_r/qefgcvt_r-config.cmake lib/cmake/qefgcvt_r/qefgcvt_r-config-version.cmake \
+    lib/pkgconfig/qefgcvt_r.pc share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3; do
+    [ -e "$prefix/$file" ] || install_fail "$prefix/$file is missing"
+  done
+  [[ "$(readlink "$prefix/lib/libqefgcvt_r.so.1")" =~ ^libqefgcvt_r\.so\.1\.[0-9]+\.[0-9]+$ ]] ||
+    install_fail "libqefgcvt_r.so.1 does not name a file libqefgcvt_r.so.1.x.y"
+  readelf -dW "$prefix/lib/libqefgcvt_r.so.1" | grep 'SONAME.*\[libqefgcvt_r\.so\.1\]' >/dev/null ||
+    install_fail "the shared library's SONAME is not libqefgcvt_r.so.1"
+  sh "$ROOT/tests/check_exports.sh" "$prefix/lib/libqefgcvt_r.so.1"
+  for page in "$prefix"/share/man/man3/*.3; do
+    warnings=$({ man --warnings -l "$page" >/dev/null; } 2>&1)
+    warnings+=$(groff -ww -z -man -Tutf8 "$page" 2>&1)
+    [ -z "$warnings" ] || install_fail "$page: $warnings"
+    bash "$ROOT/tests/consumer/man_examples.sh" "$page" "$(dirname "$prefix")/man-examples" "$prefix" "$@"
+  done
+  echo "   installed tree and manual pages: as promised"
+}
+
+for target in x86_64 i686; do
+  build=$ROOT/build-install-$target
+  target_args=()
+  consumer_args=()
+  compiler_args=()
+  if [ "$target" = i686 ]; then
+    target_args=("${I686_TOOLCHAIN[@]}")
+    consumer_args=(--i686)
+    compiler_args=(-m32)
+  fi
+  echo "== install, $target"
+  cmake -S "$ROOT" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQEFGCVT_WERROR=ON -DBUILD_TESTING=OFF \
+    "${target_args[@]}" >/dev/null
+  cmake --build "$build" -j "$JOBS" >/dev/null
+  rm -rf "$build/prefix"
+  cmake --install "$build" --prefix "$build/prefix" >/dev/null
+  check_installed_tree "$build/prefix" "${compiler_args[@]}"
+  bash "$ROOT/tests/consumer/run.sh" "${consumer_args[@]}" "$build/consumer" "$build/prefix"
+done
+
+# The version file holds the pointer size: an x86_64 project does not take the i686 tree.
+rm -rf "$ROOT/build-install-i686/wrong-size"
+wrong_size=$(cmake -S "$ROOT/tests/consumer" -B "$ROOT/build-install-i686/wrong-size" \
+  -DCMAKE_PREFIX_PATH="$ROOT/build-install-i686/prefix" 2>&1) &&
+  install_fail "an x86_64 project found the i686 package"
+grep -q 'qefgcvt_r-config.cmake, version: .* (32bit)' <<<"$wrong_size" ||
+  install_fail "the x86_64 project failed otherwise: $wrong_size"
+echo "   an x86_64 project does not take the i686 package"
