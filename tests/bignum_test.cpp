@@ -107,7 +107,7 @@ TEST(Bignum, PowersOfFiveAreExactOverTheWholeRange) {
     // 5^13, 5^14, 5^26, 5^27, 5^2475 and 5^4950 among them.
     for (int e = 0; e <= kMaxZeroDigits; ++e) {
         Scaled power;
-        power_of_five(e, power);
+        exact_power_of_five(e, power);
         mpz_ui_pow_ui(expected.z, 5, static_cast<unsigned long>(e));
         ASSERT_TRUE(equals(power, expected.z)) << "5^" << e;
     }
@@ -411,8 +411,8 @@ void set_decimal(mpz_t out, const decimal_bignum::Number& x) {
     Integer limb;
     for (int i = x.size; i-- > 0;) {
         mpz_mul_ui(out, out, 10);  // times kBase, a power of ten at a time
-        for (int d = 1; d < decimal_bignum::kLimbDigits; ++d) mpz_mul_ui(out, out, 10);
-        mpz_add(out, out, Integer(x.limb[i]).z);
+        for (int d = 1; d < decimal_bignum::kWordDigits; ++d) mpz_mul_ui(out, out, 10);
+        mpz_add(out, out, Integer(x.words[i]).z);
     }
 }
 
@@ -428,16 +428,16 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
         x.size = 1 + i % (kCapacity / 2);
         for (int j = 0; j < x.size; ++j) {
             const uint64_t r = rng();
-            x.limb[j] = static_cast<decimal_bignum::Word>(i % 3 == 0 ? kBase - 1 : r % 4 == 0 ? 0 : r % kBase);
+            x.words[j] = static_cast<decimal_bignum::Word>(i % 3 == 0 ? kBase - 1 : r % 4 == 0 ? 0 : r % kBase);
         }
-        if (x.limb[x.size - 1] == 0) x.limb[x.size - 1] = 1;
+        if (x.words[x.size - 1] == 0) x.words[x.size - 1] = 1;
         set_decimal(value.z, x);
         Number out;
         decimal_bignum::square(x, out);
         mpz_mul(expected.z, value.z, value.z);
         set_decimal(actual.z, out);
         ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "square of " << x.size << " limbs";
-        ASSERT_NE(out.limb[out.size - 1], 0u);
+        ASSERT_NE(out.words[out.size - 1], 0u);
 
         if (2 * x.size + 1 <= kCapacity) {
             decimal_bignum::square(x, out, true);
@@ -454,14 +454,14 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
             mpz_mul(expected.z, value.z, Integer(word).z);
             set_decimal(actual.z, out);
             ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << x.size << " limbs times " << word;
-            ASSERT_NE(out.limb[out.size - 1], 0u);
+            ASSERT_NE(out.words[out.size - 1], 0u);
         }
 #endif
         Number small;  // 1 to 3 limbs, as a 64-bit significand takes
         small.size = 1 + i % 3;
         for (int j = 0; j < small.size; ++j)
-            small.limb[j] = static_cast<decimal_bignum::Word>(i % 2 == 0 ? kBase - 1 : rng() % kBase);
-        if (small.limb[small.size - 1] == 0) small.limb[small.size - 1] = 1;
+            small.words[j] = static_cast<decimal_bignum::Word>(i % 2 == 0 ? kBase - 1 : rng() % kBase);
+        if (small.words[small.size - 1] == 0) small.words[small.size - 1] = 1;
         if (x.size + small.size > kCapacity) continue;
         decimal_bignum::multiply(x, small, out);
         set_decimal(value.z, x);
@@ -497,7 +497,7 @@ TEST(Bignum, PowersOfFiveTablesAndProductsBoundTheExactPowers) {
         ASSERT_TRUE(bounds({kSmall[r], exponent_of_power(r)}, r, 1));
     for (int q = 0; q < kLargePowers; ++q)
         ASSERT_TRUE(bounds({kLarge[q], exponent_of_power(kSmallPowers * q)}, kSmallPowers * q, 1));
-    for (int n = 0; n <= kMaxFivePower; ++n) ASSERT_TRUE(bounds(power_of_five(n), n, 3));
+    for (int n = 0; n <= kMaxFivePower; ++n) ASSERT_TRUE(bounds(truncated_power_of_five(n), n, 3));
 }
 
 // round(significand * 2^exponent * 10^places) in `direction`, exactly.
@@ -595,7 +595,7 @@ TEST(BignumDeathTest, BrokenPreconditionsTrap) {
     }
     x.size = kMaxScaledLimbs;
     EXPECT_TRAPS(multiply_in_place(x, 2));  // a carry out of the last limb
-    EXPECT_TRAPS(power_of_five(-1, x));
+    EXPECT_TRAPS(exact_power_of_five(-1, x));
 }
 #endif
 

@@ -145,7 +145,7 @@ static_assert(kMaxZeroDigits == 4950 && kMaxScaledBits == 11558 && kMaxScaledLim
 // 5^exponent for exponent >= 0, by squaring powers of 5^13 from the top bit down, then the
 // remaining fives; each step must fit in `Capacity` limbs.
 template <int Capacity>
-void power_of_five(int exponent, Limbs<Capacity>& out) noexcept {
+void exact_power_of_five(int exponent, Limbs<Capacity>& out) noexcept {
     QEFGCVT_ASSERT(exponent >= 0);
     Limbs<Capacity> scratch;
     out.limb[0] = 1;
@@ -171,7 +171,7 @@ public:
         QEFGCVT_ASSERT(zero_digits >= 0 && zero_digits <= kMaxZeroDigits);
         Limbs<kMaxScaledLimbs> scaled;
         if (zero_digits > 0) {
-            power_of_five(zero_digits, scaled);
+            exact_power_of_five(zero_digits, scaled);
             Limbs<kMaxScaledLimbs> high = scaled;  // scaled * numerator, 32 bits at a time
             multiply_in_place(scaled, static_cast<Limb>(numerator));
             multiply_in_place(high, static_cast<Limb>(numerator >> 32));

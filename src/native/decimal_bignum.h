@@ -1,9 +1,9 @@
 // Big integers held in a decimal base, for the exact path's long integer parts: 10^19 in 64-bit
-// limbs where the target has 128-bit products, else 10^9 in 32-bit limbs; little endian, on the
+// words where the target has 128-bit products, else 10^9 in 32-bit words; little endian, on the
 // stack. m * 2^e is built there directly (2^e by squaring, then times m), so its digits come out
-// limb by limb with no division of a binary number, and are written 19 (or 9) at a time.
+// word by word with no division of a binary number, and are written 19 (or 9) at a time.
 //
-// DecimalInteger x(1, 64) holds 18446744073709551616: in base 10^19 the limbs
+// DecimalInteger x(1, 64) holds 18446744073709551616: in base 10^19 the words
 // {8446744073709551616, 1}; x.digits() is 20 and x.write(out) writes "18446744073709551616".
 #pragma once
 
@@ -23,35 +23,35 @@ namespace decimal_bignum {
 #ifdef __SIZEOF_INT128__
 using Word = uint64_t;
 using Wide = NativeUint128;
-inline constexpr int kLimbDigits = 19;  // 10^19 < 2^64 < 10^20
+inline constexpr int kWordDigits = 19;  // 10^19 < 2^64 < 10^20
 #else
 using Word = uint32_t;
 using Wide = uint64_t;
-inline constexpr int kLimbDigits = 9;  // 10^9 < 2^32 < 10^10
+inline constexpr int kWordDigits = 9;  // 10^9 < 2^32 < 10^10
 #endif
 inline constexpr int kWordBits = 8 * sizeof(Word);
-inline constexpr Word kBase = static_cast<Word>(kPowersOfTen[kLimbDigits]);
+inline constexpr Word kBase = static_cast<Word>(kPowersOfTen[kWordDigits]);
 static_assert(Wide{kBase} * 10 > Word(~Word{0}));
 inline constexpr InvariantDivisor<Word> kByBase(kBase);
-// The largest power of two a limb holds: 2^63 < 10^19 < 2^64, 2^29 < 10^9 < 2^30.
-inline constexpr int kLimbPowerOfTwo = kWordBits == 64 ? 63 : 29;
-static_assert((Wide{1} << kLimbPowerOfTwo) < kBase && (Wide{1} << (kLimbPowerOfTwo + 1)) >= kBase);
+// The largest power of two a word holds: 2^63 < 10^19 < 2^64, 2^29 < 10^9 < 2^30.
+inline constexpr int kWordPowerOfTwo = kWordBits == 64 ? 63 : 29;
+static_assert((Wide{1} << kWordPowerOfTwo) < kBase && (Wide{1} << (kWordPowerOfTwo + 1)) >= kBase);
 
-// The widest integer: LDBL_MAX < 2^16384, at most 4933 digits (bignum.h); its limbs, and two to
-// spare: for the square that makes the last power of two, twice the limbs of a power up to
-// 2^8191 (2466 digits), and for the significand's limbs times a power up to 2^16383.
-inline constexpr int kCapacity = (kMaxIntegerDigits + kLimbDigits - 1) / kLimbDigits + 2;
-static_assert(kCapacity == (kLimbDigits == 19 ? 262 : 551));
-static_assert(2 * ((ceil_log10_pow2(kMaxIntegerBits / 2 - 1) + kLimbDigits - 1) / kLimbDigits) <= kCapacity);
+// The widest integer: LDBL_MAX < 2^16384, at most 4933 digits (bignum.h); its words, and two to
+// spare: for the square that makes the last power of two, twice the words of a power up to
+// 2^8191 (2466 digits), and for the significand's words times a power up to 2^16383.
+inline constexpr int kCapacity = (kMaxIntegerDigits + kWordDigits - 1) / kWordDigits + 2;
+static_assert(kCapacity == (kWordDigits == 19 ? 262 : 551));
+static_assert(2 * ((ceil_log10_pow2(kMaxIntegerBits / 2 - 1) + kWordDigits - 1) / kWordDigits) <= kCapacity);
 
-// A column of a product: the sum of up to kCapacity products of two limbs and a carry, in three
+// A column of a product: the sum of up to kCapacity products of two words and a carry, in three
 // words. Each product is below kBase^2 and kCapacity * kBase^2 stays far below beta^3: the top
 // word is below kCapacity < kBase, as InvariantDivisor::divide needs.
 struct Column {
     Wide low = 0;
     Word top = 0;
 
-    // (top * beta + high) / kBase: in 64-bit limbs top < kCapacity < 2^9 and 2^9 divides kBase
+    // (top * beta + high) / kBase: in 64-bit words top < kCapacity < 2^9 and 2^9 divides kBase
     // (10^19 = 2^19 * 5^19), so it is floor((top * beta + high) / 2^9), one word, over kBase / 2^9:
     // a division by a constant.
     static QuotientRemainder<Word> divide_top(Word top, Word high) noexcept {
@@ -77,9 +77,9 @@ struct Column {
         top = static_cast<Word>((top << 1) | static_cast<Word>(low >> (2 * kWordBits - 1)));
         low <<= 1;
     }
-    // Takes out the column's limb (the value mod kBase); what remains is the carry into the next
+    // Takes out the column's word (the value mod kBase); what remains is the carry into the next
     // column, which a wide word holds (below kCapacity * kBase).
-    Word limb() noexcept {
+    Word word() noexcept {
         QEFGCVT_ASSERT(top < kBase);
         const QuotientRemainder<Word> high = divide_top(top, static_cast<Word>(low >> kWordBits));
         const QuotientRemainder<Word> rest = kByBase.divide(high.remainder, static_cast<Word>(low));
@@ -90,12 +90,12 @@ struct Column {
 };
 
 struct Number {
-    Word limb[kCapacity];
+    Word words[kCapacity];  // in base kBase, little endian
     int size;
 };
 
 // out = a * a, or 2 * a * a where `doubled`, column by column: each cross product once, doubled,
-// and the diagonal. a is not zero, out another number, with room for 2 * a.size limbs and, where
+// and the diagonal. a is not zero, out another number, with room for 2 * a.size words and, where
 // doubled, one more.
 inline void square(const Number& a, Number& out, bool doubled = false) noexcept {
     const int n = a.size;
@@ -107,28 +107,28 @@ inline void square(const Number& a, Number& out, bool doubled = false) noexcept 
         Column cross, other;
         int i = k < n ? 0 : k - n + 1, j = k - i;
         for (; i + 1 < j - 1; i += 2, j -= 2) {
-            cross.add(Wide{a.limb[i]} * a.limb[j]);
-            other.add(Wide{a.limb[i + 1]} * a.limb[j - 1]);
+            cross.add(Wide{a.words[i]} * a.words[j]);
+            other.add(Wide{a.words[i + 1]} * a.words[j - 1]);
         }
-        if (i < j) cross.add(Wide{a.limb[i]} * a.limb[j]);
+        if (i < j) cross.add(Wide{a.words[i]} * a.words[j]);
         cross.add(other);
         cross.twice();
-        if (k % 2 == 0) cross.add(Wide{a.limb[k / 2]} * a.limb[k / 2]);
+        if (k % 2 == 0) cross.add(Wide{a.words[k / 2]} * a.words[k / 2]);
         if (doubled) cross.twice();  // the carry in is doubled already
         cross.add(column.low);
         column = cross;
-        out.limb[k] = column.limb();
+        out.words[k] = column.word();
     }
     out.size = 2 * n - 1;
-    while (column.low != 0) {  // below 2 * kBase^(2n): two limbs at most
+    while (column.low != 0) {  // below 2 * kBase^(2n): two words at most
         QEFGCVT_ASSERT(out.size < kCapacity);
-        out.limb[out.size++] = column.limb();
+        out.words[out.size++] = column.word();
     }
 }
 
 // (a + b) mod kBase for a, b < kBase, counting the wrap in `carry`; 2 * kBase may exceed beta,
 // so b is compared with what kBase leaves of a.
-inline Word add_limbs(Word a, Word b, Word& carry) noexcept {
+inline Word add_words(Word a, Word b, Word& carry) noexcept {
     const Word rest = static_cast<Word>(kBase - a);
     const Word over = static_cast<Word>(0) - static_cast<Word>(b >= rest);
     carry = static_cast<Word>(carry - over);
@@ -136,25 +136,25 @@ inline Word add_limbs(Word a, Word b, Word& carry) noexcept {
 }
 
 #ifdef __SIZEOF_INT128__
-// out = a * factor for a factor of one word, beta < 2 * kBase, out another number: each limb's
-// product a_i * factor < kBase * beta splits by one division into a limb and a quotient below
-// factor < 2 * kBase: the quotient less kBase lands on the next limb, and the kBase it may hold on
-// the one after. The divisions wait for no carry; only the additions of limbs do. The product
-// may take two limbs more than a (a near kBase^n, factor near beta > kBase).
+// out = a * factor for a factor of one word, beta < 2 * kBase, out another number: each word's
+// product a_i * factor < kBase * beta splits by one division into a word and a quotient below
+// factor < 2 * kBase: the quotient less kBase lands on the next word, and the kBase it may hold on
+// the one after. The divisions wait for no carry; only the additions of words do. The product
+// may take two words more than a (a near kBase^n, factor near beta > kBase).
 inline void multiply(const Number& a, Word factor, Number& out) noexcept {
     static_assert(Wide{kBase} * 2 > Word(~Word{0}));
     QEFGCVT_ASSERT(a.size > 0 && a.size + 2 <= kCapacity && &a != &out);
-    Word quotient = 0;      // of the limb before, less kBase where it reached it
-    Word above = 0;         // 1 where it reached kBase, for the limb after this one
-    Word above_before = 0;  // the same of the limb before that, for this one
+    Word quotient = 0;      // of the word before, less kBase where it reached it
+    Word above = 0;         // 1 where it reached kBase, for the word after this one
+    Word above_before = 0;  // the same of the word before that, for this one
     Word carry = 0;         // at most 2
     for (int i = 0; i < a.size + 2; ++i) {
-        const Wide t = i < a.size ? Wide{a.limb[i]} * factor : 0;
+        const Wide t = i < a.size ? Wide{a.words[i]} * factor : 0;
         const QuotientRemainder<Word> split =
             kByBase.divide(static_cast<Word>(t >> kWordBits), static_cast<Word>(t));
         Word next_carry = 0;
-        Word limb = add_limbs(split.remainder, quotient, next_carry);
-        out.limb[i] = add_limbs(limb, static_cast<Word>(above_before + carry), next_carry);
+        Word word = add_words(split.remainder, quotient, next_carry);
+        out.words[i] = add_words(word, static_cast<Word>(above_before + carry), next_carry);
         carry = next_carry;
         above_before = above;
         above = split.quotient >= kBase;
@@ -162,11 +162,11 @@ inline void multiply(const Number& a, Word factor, Number& out) noexcept {
     }
     QEFGCVT_ASSERT(quotient == 0 && above == 0 && above_before == 0 && carry == 0);
     out.size = a.size + 2;
-    while (out.size > 1 && out.limb[out.size - 1] == 0) --out.size;  // zero keeps a limb
+    while (out.size > 1 && out.words[out.size - 1] == 0) --out.size;  // zero keeps a word
 }
 #endif
 
-// out = a * b for b of at most 3 limbs (a 64-bit integer), column by column; out another number.
+// out = a * b for b of at most 3 words (a 64-bit integer), column by column; out another number.
 inline void multiply(const Number& a, const Number& b, Number& out) noexcept {
     QEFGCVT_ASSERT(a.size > 0 && b.size > 0 && b.size <= 3 && a.size + b.size <= kCapacity);
     QEFGCVT_ASSERT(&a != &out && &b != &out);
@@ -174,11 +174,11 @@ inline void multiply(const Number& a, const Number& b, Number& out) noexcept {
     for (int k = 0; k < a.size + b.size - 1; ++k) {
         const int first = k < b.size ? 0 : k - b.size + 1;
         const int last = k < a.size ? k : a.size - 1;
-        for (int i = first; i <= last; ++i) column.add(Wide{a.limb[i]} * b.limb[k - i]);
-        out.limb[k] = column.limb();
+        for (int i = first; i <= last; ++i) column.add(Wide{a.words[i]} * b.words[k - i]);
+        out.words[k] = column.word();
     }
     out.size = a.size + b.size - 1;
-    if (column.low != 0) out.limb[out.size++] = column.limb();
+    if (column.low != 0) out.words[out.size++] = column.word();
     QEFGCVT_ASSERT(column.low == 0);
 }
 
@@ -188,13 +188,13 @@ public:
     DecimalInteger(uint64_t significand, int exponent) noexcept {
         QEFGCVT_ASSERT(exponent >= 0 &&
                        (significand == 0 || exponent + bit_length(significand) <= kMaxIntegerBits));
-        if (significand == 0) exponent = 0;  // no limbs to multiply by: 1 * 2^0 times zero
+        if (significand == 0) exponent = 0;  // no words to multiply by: 1 * 2^0 times zero
         Number* x = &number_;
         Number* scratch = &scratch_;
-        // 2^exponent from its top bits, which a limb holds, squaring once a further bit.
+        // 2^exponent from its top bits, which a word holds, squaring once a further bit.
         int below = 0;
-        while ((exponent >> below) > kLimbPowerOfTwo) ++below;
-        x->limb[0] = Word{1} << (exponent >> below);
+        while ((exponent >> below) > kWordPowerOfTwo) ++below;
+        x->words[0] = Word{1} << (exponent >> below);
         x->size = 1;
         while (below-- > 0) {
             square(*x, *scratch, ((exponent >> below) & 1) != 0);
@@ -202,7 +202,7 @@ public:
             x = scratch;
             scratch = t;
         }
-        // Times the significand: a word, or its limbs where a word is narrower.
+        // Times the significand: a word, or its words where a word is narrower.
 #ifdef __SIZEOF_INT128__
         multiply(*x, significand, *scratch);
 #else
@@ -210,7 +210,7 @@ public:
         factor.size = 0;
         uint64_t rest = significand;
         do {
-            factor.limb[factor.size++] = static_cast<Word>(rest % kBase);
+            factor.words[factor.size++] = static_cast<Word>(rest % kBase);
         } while ((rest /= kBase) != 0);
         multiply(*x, factor, *scratch);
 #endif
@@ -219,32 +219,32 @@ public:
 
     // Decimal digits of the number.
     int digits() const noexcept {
-        return decimal_length(result_->limb[result_->size - 1]) + (result_->size - 1) * kLimbDigits;
+        return decimal_length(result_->words[result_->size - 1]) + (result_->size - 1) * kWordDigits;
     }
 
     // Writes the digits() digits at out.
     void write(char* out) const noexcept {
         const Number& x = *result_;
-        const int top = decimal_length(x.limb[x.size - 1]);
-        write_digits(x.limb[x.size - 1], top, out);
+        const int top = decimal_length(x.words[x.size - 1]);
+        write_digits(x.words[x.size - 1], top, out);
         out += top;
-        for (int i = x.size - 1; i-- > 0; out += kLimbDigits) write_limb(x.limb[i], out);
+        for (int i = x.size - 1; i-- > 0; out += kWordDigits) write_word(x.words[i], out);
     }
 
 private:
-    // The kLimbDigits digits of a limb.
-    static void write_limb(Word limb, char* out) noexcept {
-        if constexpr (kLimbDigits == 19) {
-            const uint64_t high = limb / 100000000;  // 11 digits
-            write_eight_digits(static_cast<uint32_t>(limb - high * 100000000), out + 11);
+    // The kWordDigits digits of a word.
+    static void write_word(Word word, char* out) noexcept {
+        if constexpr (kWordDigits == 19) {
+            const uint64_t high = word / 100000000;  // 11 digits
+            write_eight_digits(static_cast<uint32_t>(word - high * 100000000), out + 11);
             const uint64_t top = high / 100000000;  // 3 digits
             write_eight_digits(static_cast<uint32_t>(high - top * 100000000), out + 3);
             out[0] = static_cast<char>('0' + top / 100);
             std::memcpy(out + 1, &kDigitPairs[2 * (top % 100)], 2);
         } else {
-            const uint32_t top = limb / 100000000;
+            const uint32_t top = word / 100000000;
             out[0] = static_cast<char>('0' + top);
-            write_eight_digits(limb - top * 100000000, out + 1);
+            write_eight_digits(word - top * 100000000, out + 1);
         }
     }
 

@@ -34,7 +34,7 @@ inline bool deep_fraction_digits(uint64_t significand, int exponent, int places,
     // v * 10^places = significand * 5^places * 2^(places + exponent)
     //               = significand * (five.significand + error) * 2^-bits, 0 <= error < 3:
     // the product below, plus less than 3 * significand, over 2^bits.
-    const powers_of_five::Power five = power_of_five(places);
+    const powers_of_five::Power five = truncated_power_of_five(places);
     const Uint128 low = multiply(significand, five.significand.low);
     const Uint128 high = multiply(significand, five.significand.high);
     const uint64_t middle = low.high + high.low;

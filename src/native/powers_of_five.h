@@ -2,8 +2,8 @@
 // exponent, from two small tables made at compile time: 5^n = (significand + error) * 2^exponent
 // with 0 <= error < 3 units of the significand's last bit, the top bit of the significand set.
 //
-// power_of_five(1) is {5 * 2^125, -125}, exact; power_of_five(56) is 5^56, 131 bits, rounded
-// down to its top 128 with exponent 3. The test checks every n against GMP.
+// truncated_power_of_five(1) is {5 * 2^125, -125}, exact; truncated_power_of_five(56) is 5^56,
+// 131 bits, rounded down to its top 128 with exponent 3. The test checks every n against GMP.
 #pragma once
 
 #include <array>
@@ -107,7 +107,7 @@ static_assert(sizeof kSmall + sizeof kLarge == 2320);
 // truncated to its top 128 bits: below 1 unit lost to the truncation, and the large power's
 // error, times the small power below 2^128, adds below 2 units of a significand that starts at
 // bit 127 of the product or higher.
-inline powers_of_five::Power power_of_five(int n) noexcept {
+inline powers_of_five::Power truncated_power_of_five(int n) noexcept {
     using namespace powers_of_five;
     QEFGCVT_ASSERT(n >= 0 && n <= kMaxFivePower);
     const int q = n / kSmallPowers, r = n % kSmallPowers;
