@@ -27,49 +27,17 @@
 #include <string_view>
 #include <vector>
 
+#include "loaded_library.h"
+
 #include "inputs.h"
 
 namespace {
 
-using Convert = int (*)(long double value, int ndigit, int* decpt, int* sign, char* buf,
-                        size_t len);
+using tools::Convert;
+using tools::Library;
 
-[[noreturn]] void die(const std::string& why) {
-    std::fprintf(stderr, "ab_bench: %s\n", why.c_str());
-    std::exit(2);
-}
-
-// The library at `path`, loaded on its own (RTLD_LOCAL), and its two functions, each checked to
-// lie in that very file: never the C library's functions of the same names.
-struct Library {
-    const char* path;
-    void* handle;
-    Convert fixed;     // qfcvt_r
-    Convert exponent;  // qecvt_r
-};
-
-Convert own_function(const Library& lib, const char* name) {
-    void* found = dlsym(lib.handle, name);
-    if (found == nullptr) die(std::string(lib.path) + " has no " + name);
-    Dl_info info{};
-    if (dladdr(found, &info) == 0 || info.dli_fname == nullptr)
-        die(std::string("no file holds the ") + name + " found in " + lib.path);
-    char* in = realpath(info.dli_fname, nullptr);
-    char* given = realpath(lib.path, nullptr);
-    const bool same = in != nullptr && given != nullptr && std::strcmp(in, given) == 0;
-    std::free(in);
-    std::free(given);
-    if (!same) die(std::string(name) + " resolves to " + info.dli_fname + ", not to " + lib.path);
-    return reinterpret_cast<Convert>(found);
-}
-
-Library load(const char* path) {
-    Library lib{path, dlopen(path, RTLD_NOW | RTLD_LOCAL), nullptr, nullptr};
-    if (lib.handle == nullptr) die(std::string("cannot load ") + path + ": " + dlerror());
-    lib.fixed = own_function(lib, "qfcvt_r");
-    lib.exponent = own_function(lib, "qecvt_r");
-    return lib;
-}
+[[noreturn]] void die(const std::string& why) { tools::die("ab_bench", why); }
+Library load(const char* path) { return tools::load_library(path, "ab_bench"); }
 
 // Room for the longest text of any input: 4900 integer digits, or 20 and 5000 places, a radix.
 constexpr size_t kBufferBytes = 8192;
