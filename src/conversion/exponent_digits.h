@@ -21,9 +21,8 @@ namespace qefgcvt {
 // subnormal), straight from the formatter, under the same room rule as a normalised value: one
 // digit, the radix and ndigit - 1 digits, and the terminator.
 template <class F>
-int tiny_digits(const Decoded& x, int ndigit, X87Arithmetic arithmetic, int* decpt, int* sign,
-                char* buf, size_t len) noexcept {
-    *sign = x.negative;
+int tiny_digits(const Decoded& x, int ndigit, X87Arithmetic arithmetic, int* decpt, char* buf,
+                size_t len) noexcept {
     if (ndigit <= 0) {
         if (len == 0) return -1;
         buf[0] = '\0';
@@ -40,13 +39,14 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
                     size_t len) noexcept {
     if (buf == nullptr) return null_buffer();
     const Decoded x = decode(value);
+    *sign = reported_sign(x);
     const X87Arithmetic arithmetic = caller_arithmetic();
     Decoded scaled = x;
     int exponent = 0;
     if (x.finite() && !x.zero()) {
         const UnitScaled unit = normalise(x.magnitude(), x.negative, arithmetic);
         if (unit.out_of_reach())
-            return tiny_digits<F>(x, ndigit, arithmetic, decpt, sign, buf, len);
+            return tiny_digits<F>(x, ndigit, arithmetic, decpt, buf, len);
         scaled = finite_value(x.negative, unit.value());
         exponent = unit.decimal_exponent;
     }
@@ -54,11 +54,10 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
     if (ndigit <= 0 && len != 0) {
         buf[0] = '\0';
         *decpt = 1;
-        *sign = scaled.finite() && scaled.negative && !scaled.zero();
     } else {
         // With len 0 any negative count fails alike; INT_MIN - 1 would overflow.
         const int places = ndigit > INT_MIN ? ndigit - 1 : INT_MIN;
-        if (fixed_digits_of<F>(scaled, places, arithmetic, decpt, sign, buf, len) != 0) return -1;
+        if (fixed_digits_of<F>(scaled, places, arithmetic, decpt, buf, len) != 0) return -1;
     }
     *decpt += exponent;
     return 0;

@@ -53,18 +53,19 @@ int left_rounded_digits(Magnitude magnitude, int ndigit, X87Arithmetic arithmeti
     return 0;
 }
 
+// The sign both conversions report, whatever else the call gives: 1 for a negative finite
+// nonzero value, else 0. Negative zero converts as zero, and the text of an infinity or a NaN
+// keeps its own sign: "-inf".
+inline int reported_sign(const Decoded& x) noexcept { return x.finite() && x.negative && !x.zero(); }
+
 // The fixed conversion of the decoded value x at ndigit places, for a non-null buf, in the
-// caller's arithmetic: the one place that sets *sign. Inlined into both conversions, so that the
-// formatter's fast path costs no call.
+// caller's arithmetic. Inlined into both conversions, so that the formatter's fast path costs no
+// call.
 template <class F>
 [[gnu::always_inline]] inline int fixed_digits_of(const Decoded& x, int ndigit,
-                                                  X87Arithmetic arithmetic, int* decpt, int* sign,
-                                                  char* buf, size_t len) noexcept {
-    if (!x.finite()) {
-        *sign = 0;  // the formatter's text keeps the sign: "-inf"
-        return non_finite_digits<F>(x, decpt, buf, len);
-    }
-    *sign = x.negative && !x.zero();  // negative zero converts as zero
+                                                  X87Arithmetic arithmetic, int* decpt, char* buf,
+                                                  size_t len) noexcept {
+    if (!x.finite()) return non_finite_digits<F>(x, decpt, buf, len);
     if (ndigit >= 0) [[likely]]
         return F::fixed_digits(x.magnitude(), arithmetic.magnitude_rounding, TextRoom(ndigit, len),
                                decpt, buf);
@@ -75,7 +76,9 @@ template <class F>
 int fixed_digits(long double value, int ndigit, int* decpt, int* sign, char* buf,
                  size_t len) noexcept {
     if (buf == nullptr) return null_buffer();
-    return fixed_digits_of<F>(decode(value), ndigit, caller_arithmetic(), decpt, sign, buf, len);
+    const Decoded x = decode(value);
+    *sign = reported_sign(x);
+    return fixed_digits_of<F>(x, ndigit, caller_arithmetic(), decpt, buf, len);
 }
 
 }  // namespace qefgcvt

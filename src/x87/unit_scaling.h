@@ -176,11 +176,8 @@ template <class R>
 }
 
 // The scaling of a normalised magnitude m outside [1, 10) in one rounding of the arithmetic,
-// its result rounded in `direction`. On x86_64 out of line, one function a rounding, its
-// arguments and its result in registers: inlined, its many paths crowd the conversion's
-// registers and its result goes through the stack. On i686, where the arguments and the result
-// of a call go through the stack, inlined into scale_outside_one_to_ten's lambdas, which the compiler keeps
-// out of line with one pointer to what they capture: the faster of the two there.
+// its result rounded in `direction`: out of line on x86_64, one function a rounding; inlined into
+// scale_outside_one_to_ten's lambdas on i686 (doc/performance-notes.md says why).
 template <class R>
 #if defined(__x86_64__)
 [[gnu::noinline]]
