@@ -175,10 +175,8 @@ struct NamedClass {
     const char* name;
     InputClass inputs;
     // Calls a run makes, the same for every peer: at least one pass over the 65536 inputs
-    // where the slowest peer allows it, so that a run of a slow peer takes 0.2 to 3 s on
-    // x86_64 (8 passes of typical inputs at 300-500 ns a call). A pass of the large fixed
-    // class takes its slower peers some 35 s: a run of it converts a prefix of 2048 inputs,
-    // each once, about 1 s.
+    // where the slowest peer allows it; for the large fixed class a prefix of 2048 inputs, each
+    // once (doc/performance-notes.md gives the run times these counts make).
     int64_t calls;
     bool exact = false;   // also run with the documented buffers
     bool digits = false;  // report ns per output digit
