@@ -7,9 +7,9 @@
 // fixed.typical_exact/public is qfcvt_r on the typical inputs, each call given exactly the
 // buffer its manual page asks for. room.radix/lookup times the locale's radix lookup alone,
 // which a call whose buffer leaves fewer spare bytes than a radix character may take makes to
-// decide whether its text fits. fixed.typical/floor and exponent.typical/floor time those
-// classes' floor (floors.h), which bounds what tuning could give them. bench/report.sh runs
-// them and writes doc/benchmarks.md and doc/benchmarks.png.
+// decide whether its text fits. fixed.typical/bare and exponent.typical/bare time those
+// classes' bare steps (bare_steps.h), which bound what tuning could give them. bench/report.sh
+// runs them and writes doc/benchmarks.md and doc/benchmarks.png.
 //
 // Beside Google Benchmark's flags:
 //   --inputs=N       distinct inputs a class, a power of two (default 65536)
@@ -33,9 +33,9 @@
 #include <system_error>
 #include <vector>
 
+#include "bare_steps.h"
 #include "branch_misses.h"
 #include "common/locale_radix.h"
-#include "floors.h"
 #include "inputs.h"
 #include "peers.h"
 #include "qefgcvt_r.h"
@@ -146,13 +146,13 @@ constexpr PeerEntry entry(const char* name) {
 
 // One notation: its peers, the public function first, then the same conversion on the platform
 // formatter, then the platform's own formatters; the buffer its manual page asks for; and the
-// floor of its typical class (floors.h), timed on that class alone.
+// bare steps of its typical class (bare_steps.h), timed on that class alone.
 struct Form {
     const char* name;
     Peer public_peer;
     std::array<PeerEntry, 4> peers;
     uint32_t (*room)(const Input&);
-    PeerEntry typical_floor;
+    PeerEntry typical_bare;
 };
 // The peers run with the documented buffers and on the pools twice as large: the public
 // function and the platform path. (The platform's formatters write a sign and an exponent
@@ -163,13 +163,13 @@ const Form kFixed = {"fixed",
                      public_fixed,
                      {entry<public_fixed>("public"), entry<platform_fixed>("platform"),
                       entry<snprintf_fixed>("snprintf"), entry<to_chars_fixed>("to_chars")},
-                     bench::fixed_room, entry<bench::floor_fixed>("floor")};
+                     bench::fixed_room, entry<bench::bare_steps_fixed>("bare")};
 const Form kExponent = {"exponent",
                         public_exponent,
                         {entry<public_exponent>("public"), entry<platform_exponent>("platform"),
                          entry<snprintf_exponent>("snprintf"),
                          entry<to_chars_exponent>("to_chars")},
-                        bench::exponent_room, entry<bench::floor_exponent>("floor")};
+                        bench::exponent_room, entry<bench::bare_steps_exponent>("bare")};
 
 struct NamedClass {
     const char* name;
@@ -404,7 +404,7 @@ int main(int argc, char** argv) {
         const bool typical = suite.name == std::string(suite.form->name) + ".typical";
         for (size_t p = 0; p < peer_count + typical; ++p) {
             const PeerEntry& peer =
-                p < peer_count ? suite.form->peers[p] : suite.form->typical_floor;
+                p < peer_count ? suite.form->peers[p] : suite.form->typical_bare;
             const std::string name = suite.name + "/" + peer.name + suite.suffix;
             auto time = suite.exact ? peer.time_exact : peer.time;
             const Suite* s = &suite;

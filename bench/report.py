@@ -214,14 +214,14 @@ def buffer_table(times):
     return markdown(head, rows)
 
 
-def floor_table(times, target_name):
-    """The typical classes against their floor (bench/floors.h)."""
-    head = ["class", "public function", "floor", "platform path", "speed-up",
-            "speed-up at the floor", "target", "target within the floor"]
+def bare_steps_table(times, target_name):
+    """The typical classes against their bare steps (bench/bare_steps.h)."""
+    head = ["class", "public function", "bare steps", "platform path", "speed-up",
+            "speed-up at the bare steps", "target", "target within the bare steps"]
     rows = []
     for form in FORMS:
         public = times.get((form, "typical", "public"))
-        least = times.get((form, "typical", "floor"))
+        least = times.get((form, "typical", "bare"))
         if not public or not least:
             continue
         peer = times[(form, "typical", "platform")]["cpu_time"]
@@ -371,18 +371,18 @@ buffer does not pay.
 
 {buffer_table(times)}
 
-### The floor of the typical classes
+### The bare steps of the typical classes
 
-Each typical class against its floor, the steps of the library's algorithm that its inputs
-need and nothing else (`bench/floors.h`, `FORM.typical/floor`), on the same inputs in the same
-run: the value decoded, the control word read, in exponent notation the scaling into [1, 10)
-by an exact power of ten with its one rounding, the rounding at the places in 64/128-bit
+Each typical class against its bare steps, the steps of the library's algorithm that its inputs
+need and nothing else (`bench/bare_steps.h`, `FORM.typical/bare`), on the same inputs in the
+same run: the value decoded, the control word read, in exponent notation the scaling into
+[1, 10) by an exact power of ten with its one rounding, the rounding at the places in 64/128-bit
 arithmetic and the digits written (on x86_64 twenty at fixed places, not moved to the first
 digit), with no decpt, sign or room check and no other rounding mode or reach. The speed-up at
-the floor is the most that tuning the rest of the library could reach; another algorithm is
+the bare steps is the most that tuning the rest of the library could reach; another algorithm is
 not bounded by it.
 
-{floor_table(times, target)}
+{bare_steps_table(times, target)}
 
 ### ns per output digit
 

@@ -1,17 +1,17 @@
-// The floor of the typical classes: the steps of the library's algorithm that their inputs
-// need, and nothing else. Timed beside the public functions, they bound the speed-up that
-// tuning the rest of the library could reach; another algorithm is not bounded by them.
+// The bare steps of the typical classes: the steps of the library's algorithm that their
+// inputs need, and nothing else. Timed beside the public functions, they bound the speed-up
+// that tuning the rest of the library could reach; another algorithm is not bounded by them.
 //
-// floor_fixed: decode the value, read the control word, round v * 10^places in 64/128-bit
-// arithmetic (the fast path's one number, or its integer part and fraction) and write the
-// digits, on x86_64 as twenty at fixed places (not moved to the first digit), on i686 as many as
-// there are; then the terminator.
-// floor_exponent: decode, read the control word, scale into [1, 10) by an exact power of ten
-// with one rounding (the typical magnitudes' reach), round at ndigit - 1 places and write the
-// digits as floor_fixed does.
+// bare_steps_fixed: decode the value, read the control word, round v * 10^places in
+// 64/128-bit arithmetic (the fast path's one number, or its integer part and fraction) and
+// write the digits, on x86_64 as twenty at fixed places (not moved to the first digit), on
+// i686 as many as there are; then the terminator.
+// bare_steps_exponent: decode, read the control word, scale into [1, 10) by an exact power of
+// ten with one rounding (the typical magnitudes' reach), round at ndigit - 1 places and write
+// the digits as bare_steps_fixed does.
 // Both give no decpt or sign, make no room check and skip (return 0 at once) what the typical
 // classes hold besides: magnitudes of 2^64 and more in fixed notation, and any rounding mode or
-// precision but to nearest at 64 bits in exponent notation. floor_fixed(1.5L, 2, buf, 64)
+// precision but to nearest at 64 bits in exponent notation. bare_steps_fixed(1.5L, 2, buf, 64)
 // writes "150" on i686; on x86_64 the twenty digits "00000000000000000150", then the
 // terminator at buf[3], where placed digits would end.
 #pragma once
@@ -31,7 +31,7 @@
 namespace bench {
 
 // The digits of n (count of them), or of an integer part and its places: no placing.
-inline void write_floor_digits(uint64_t n, int count, char* buf) {
+inline void write_bare_digits(uint64_t n, int count, char* buf) {
 #if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
     (void)count;
     qefgcvt::write_twenty_digits(n, buf);
@@ -40,7 +40,7 @@ inline void write_floor_digits(uint64_t n, int count, char* buf) {
 #endif
 }
 
-inline int floor_fixed(long double value, int places, char* buf, size_t /*len*/) {
+inline int bare_steps_fixed(long double value, int places, char* buf, size_t /*len*/) {
     using namespace qefgcvt;
     const Decoded x = decode(value);
     const X87Arithmetic a = caller_arithmetic();
@@ -49,20 +49,20 @@ inline int floor_fixed(long double value, int places, char* buf, size_t /*len*/)
     uint64_t n;
     if (fast_fixed_number(x.significand, x.exponent, places, direction, &n)) {
         const int count = decimal_length(n);
-        write_floor_digits(n, count, buf);
+        write_bare_digits(n, count, buf);
         buf[count] = '\0';
         return 0;
     }
     FixedDecimal d;
     if (!fast_fixed(x.significand, x.exponent, places, direction, &d)) return 0;
     const int integer_digits = decimal_length(d.integer);
-    write_floor_digits(d.integer, integer_digits, buf);
-    write_floor_digits(d.fraction, places, buf + integer_digits);
+    write_bare_digits(d.integer, integer_digits, buf);
+    write_bare_digits(d.fraction, places, buf + integer_digits);
     buf[integer_digits + places] = '\0';
     return 0;
 }
 
-inline int floor_exponent(long double value, int ndigit, char* buf, size_t /*len*/) {
+inline int bare_steps_exponent(long double value, int ndigit, char* buf, size_t /*len*/) {
     using namespace qefgcvt;
     using ToNearest = Rounding<64, Direction::kNearestEven>;
     const Decoded x = decode(value);
@@ -83,7 +83,7 @@ inline int floor_exponent(long double value, int ndigit, char* buf, size_t /*len
     if (!fast_fixed_number(unit.significand, unit.exponent, places, Direction::kNearestEven, &n))
         return 0;
     const int count = decimal_length(n);
-    write_floor_digits(n, count, buf);
+    write_bare_digits(n, count, buf);
     buf[count] = '\0';
     return 0;
 }
