@@ -7,12 +7,16 @@ RESULTS holds, for each of x86_64 and i686, TARGET/classes.json (the classes, ru
 repetitions: the fastest is used; on x86_64 each class also on a pool of twice as many inputs,
 FORM.CLASS_x2) and TARGET/by_exponent.json (the sweep by decimal exponent); and perf.txt, what
 `perf stat -e instructions,branch-misses true` printed. bench/report.sh makes them all.
+
+The text comes from bench/report_template.md, whose blocks this fills with the measured values.
 """
 import argparse
 import json
 import platform
+import re
 import textwrap
 from pathlib import Path
+from string import Template
 
 import matplotlib
 
@@ -32,8 +36,6 @@ PEERS = ["public", "platform", "snprintf", "to_chars"]
 FORMS = {
     "fixed": {
         "title": "Fixed notation",
-        "digits": "0..17 places (small magnitudes: as many more as reach 1..18 significant "
-                  "digits; long: 100 or 5000 places)",
         "labels": ["qfcvt_r", "qfcvt_r on the platform formatter", 'snprintf "%.*Lf"',
                    "to_chars fixed"],
         "sweep": "qfcvt_r, 6 places",
@@ -41,15 +43,12 @@ FORMS = {
     },
     "exponent": {
         "title": "Exponent notation",
-        "digits": "1..19 significant digits (long: 100 or 5000)",
         "labels": ["qecvt_r", "qecvt_r on the platform formatter", 'snprintf "%.*Le"',
                    "to_chars scientific"],
         "sweep": "qecvt_r, 17 significant digits",
         "unit": "digits",
     },
 }
-SAME_CODE = """In this run the public functions use the platform formatter: the first two columns
-measure the same code, and the ratios show only the noise around 1."""
 
 # How much faster than the platform path the public functions must be, per class.
 # The speed-up over the platform path each class aims at, by target; every other class aims at 2x.
@@ -64,6 +63,41 @@ SPEED_TARGETS = {
 SNPRINTF_TARGETS = {"x86_64": 80.0, "i686": 120.0}
 # How much slower than with one large buffer the typical classes may be with documented buffers.
 DOCUMENTED_BUFFER_SLACK = 0.10
+
+
+# A block's head line in the template: its name and its layout, if any.
+BLOCK_HEAD = re.compile(r"<!-- ([a-z0-9_]+)(?:: (one line|paragraph))? -->")
+
+
+def template_blocks(path):
+    """{name: (layout, Template)} of the template's blocks, each its lines up to the next head
+    line less the blank lines at its ends; layout is "", "one line" or "paragraph"."""
+    layouts, lines, name = {}, {}, None
+    for line in path.read_text().splitlines():
+        head = BLOCK_HEAD.fullmatch(line)
+        if head:
+            name = head[1]
+            assert name not in layouts, f"block {name} twice in {path}"
+            layouts[name], lines[name] = head[2] or "", []
+        elif name:
+            lines[name].append(line)
+    return {n: (layouts[n], Template("\n".join(lines[n]).strip("\n"))) for n in layouts}
+
+
+BLOCKS = template_blocks(Path(__file__).with_name("report_template.md"))
+
+
+def fill(name, **values):
+    """Block `name` of the template, its placeholders filled from `values` (all of them must
+    be there) and laid out as its head line says: fill("prefix", form="fixed",
+    class_name="large", calls="2,048") is "fixed large the first 2,048"."""
+    layout, template = BLOCKS[name]
+    text = template.substitute(values)
+    if layout == "one line":
+        return " ".join(text.split())
+    if layout == "paragraph":
+        return paragraph(text)
+    return text
 
 
 def load(path):
@@ -279,10 +313,10 @@ def prefix_classes(runs):
             if peer == "public" and entry["distinct_inputs"] < pool:
                 short[(form, cls)] = calls_per_run(entry)
     if not short:
-        return "every class here does."
-    names = ", ".join(f"{form} {cls} the first {count(n)}" for (form, cls), n in short.items())
-    return (f"the slowest classes convert a prefix of their pools, each input once, so that no "
-            f"input repeats within a run: {names}.")
+        return fill("prefix_every")
+    prefixes = ", ".join(fill("prefix", form=form, class_name=cls, calls=count(n))
+                         for (form, cls), n in short.items())
+    return fill("prefix_some", prefixes=prefixes)
 
 
 def doubling_summary(times, doubled):
@@ -296,8 +330,7 @@ def doubling_summary(times, doubled):
     if not changes:
         return ""
     largest, where = max(changes)
-    return (f"On x86_64, pools twice as large change the fastest times of the public function "
-            f"and of the platform path by {largest:.1f}% at most ({where}; table below).")
+    return fill("doubling", largest=f"{largest:.1f}", where=where)
 
 
 def plot(curves, formatter, path):
@@ -322,75 +355,24 @@ def plot(curves, formatter, path):
 
 def branch_note(perf, counted):
     if any(counted.values()):
-        return ("The branch misses are the processor's counter (the one `perf stat -e "
-                "branch-misses` reads) over each run's timed loop alone, divided by its calls; "
-                "the fastest repetition's count is shown.")
+        return fill("branches_counted")
     said = "; ".join(f"`{line}`" for line in perf) or "nothing"
-    return (f"Branch misses are not counted: this machine offers no hardware counter to user "
-            f"code (`perf stat -e instructions,branch-misses true` printed {said}), and the "
-            f"benchmarks, which read the same counter through `perf_event_open` "
-            f"(`bench/branch_misses.h`) over each timed loop, found none. Where the counter "
-            f"exists, the tables gain a column of branch misses a call.")
+    return fill("branches_uncounted", perf_said=said)
 
 
 def target_section(target, data, formatter):
     context, times = data["context"], data["times"]
     counted = context.get("branch_misses") == "counted"
-    same = formatter == "platform"
-    return f"""## {target}
-
-- {context.get('build', 'unknown build')}; load average at the start:
-  {", ".join(f"{x:.2f}" for x in context.get('load_avg', []))}
-
-{SAME_CODE if same else ""}
-
-### {FORMS['fixed']['title']}
-
-Digit counts: {FORMS['fixed']['digits']}.
-
-{class_table('fixed', times, formatter, counted, target)}
-
-### {FORMS['exponent']['title']}
-
-Digit counts: {FORMS['exponent']['digits']}.
-
-{class_table('exponent', times, formatter, counted, target)}
-
-Large and small magnitudes against the platform's C library alone:
-
-{snprintf_table(times, target)}
-
-### Documented buffers
-
-The typical classes, each call given exactly the bytes its manual page asks for, against one
-large buffer. A documented buffer leaves the digits fewer spare bytes than a radix character
-may take (`MB_LEN_MAX`), so whether the text fits depends on the locale's radix, which each
-such call looks up, as the library keeps no state to remember it; "radix lookup" is that
-lookup alone, in a loop of its own in the same run (`room.radix/lookup`): a cost that a large
-buffer does not pay.
-
-{buffer_table(times)}
-
-### The bare steps of the typical classes
-
-Each typical class against its bare steps, the steps of the library's algorithm that its inputs
-need and nothing else (`bench/bare_steps.h`, `FORM.typical/bare`), on the same inputs in the
-same run: the value decoded, the control word read, in exponent notation the scaling into
-[1, 10) by an exact power of ten with its one rounding, the rounding at the places in 64/128-bit
-arithmetic and the digits written (on x86_64 twenty at fixed places, not moved to the first
-digit), with no decpt, sign or room check and no other rounding mode or reach. The speed-up at
-the bare steps is the most that tuning the rest of the library could reach; another algorithm is
-not bounded by it.
-
-{bare_steps_table(times, target)}
-
-### ns per output digit
-
-The long classes: ns per call over the mean count of digits the public function writes on the
-same inputs (the integer digits and the places in fixed notation).
-
-{digit_table(times)}
-"""
+    return fill(
+        "target", target=target, build=context.get("build", "unknown build"),
+        load_average=", ".join(f"{x:.2f}" for x in context.get("load_avg", [])),
+        same_code=fill("same_code") if formatter == "platform" else "",
+        fixed_title=FORMS["fixed"]["title"],
+        fixed_table=class_table("fixed", times, formatter, counted, target),
+        exponent_title=FORMS["exponent"]["title"],
+        exponent_table=class_table("exponent", times, formatter, counted, target),
+        snprintf_table=snprintf_table(times, target), buffer_table=buffer_table(times),
+        bare_steps_table=bare_steps_table(times, target), digit_table=digit_table(times)) + "\n"
 
 
 def main():
@@ -422,100 +404,33 @@ def main():
             "benchmarks"])
     caches = ", ".join(f"L{c['level']} {c['type'].lower()} {c['size'] // 1024} KiB"
                        for c in first.get("caches", []))
-    changed = (f"; {args.changed_files} files of src/, include/, bench/ or CMakeLists.txt "
-               f"differed from that commit" if args.changed_files else "")
+    changed = fill("changed", files=args.changed_files) if args.changed_files else ""
 
-    prefix_note = prefix_classes(runs)
-    doubling_note = doubling_summary(runs["x86_64"]["times"], runs["x86_64"]["doubled"])
-
-    pools = paragraph(f"""Each class draws from a pool of {inputs:,} distinct random inputs made
-from a fixed seed (`bench/inputs.h`): a value m x 10^e with m uniform in [1, 10), e uniform
-over the class's decimal exponents and a random sign, and a digit count uniform over the
-class's. Every peer of a class makes the same number of calls a run ("calls a run"), from the
-first input of the pool on, so every peer converts the same values with the same digit counts
-in the same order. A run of {inputs:,} calls or more meets every input of the pool;
-{prefix_note} {doubling_note}""")
+    pools = fill("pools", inputs=f"{inputs:,}", prefix_note=prefix_classes(runs),
+                 doubling_note=doubling_summary(runs["x86_64"]["times"],
+                                                runs["x86_64"]["doubled"]))
 
     args.doc.mkdir(parents=True, exist_ok=True)
     plot({t: runs[t]["sweep"] for t in TARGETS}, formatter, args.doc / "benchmarks.png")
 
     sections = "\n".join(target_section(t, runs[t], formatter) for t in TARGETS)
-    text = f"""# Benchmarks
-
-Written by `bench/report.sh` from one run on {first['date'][:10]} of commit {args.commit}
-(the library's sources as of commit {args.library_commit}{changed}); re-run it rather than edit
-this file.
-
-## Machine
-
-- {cpu_model()}, {first['num_cpus']} cores at {first['mhz_per_cpu']} MHz, shared with other work
-- {caches}
-- two builds of the same sources: x86_64, and i686 with `-m32`
-  (`cmake/toolchains/i686-linux-gnu.cmake`); the public functions use the **{formatter}**
-  formatter (CMake option `QEFGCVT_FORMATTER`)
-
-## Method
-
-Google Benchmark, one conversion per iteration, CPU time per call in ns: the fastest of
-{repetitions} repetitions. The repetitions of all benchmarks of a target run in a random order,
-so that a busy spell of the machine does not fall on one peer alone, and the fastest is taken
-since such noise only ever adds time. Every ratio compares two peers of the same run.
-
-{pools}
-
-Locale "C", rounding to nearest. One 8 KiB buffer serves every call of a run; the rows
-"documented buffer" convert the same inputs as "typical", each call given exactly the bytes
-its manual page asks for, computed before the run: for `qfcvt_r` the fixed-notation text of the
-magnitude at that many places and its terminator, for `qecvt_r` `ndigit` + 3 (3 for one digit).
-The platform's formatters write a sign and an exponent besides the digits and have no such
-rows.
-
-The peers, for each notation:
-
-- the public function, `qfcvt_r` or `qecvt_r`, as the library is built;
-- the same conversion on the platform formatter (`bench/peers.h`), the path the speed-ups
-  are measured against;
-- the platform's C library alone: `snprintf(buf, n, "%.*Lf", p, v)`, or `"%.*Le"` with one
-  place fewer than the significant digits wanted;
-- the platform's C++ library: `std::to_chars(first, last, v, std::chars_format::fixed, p)`,
-  or `scientific` with one place fewer.
-
-The classes: typical magnitudes 1e-20..1e20, large ones 1e300..1e4900 and small ones
-1e-4900..1e-300, each with the digit counts below, and long precisions, typical magnitudes with
-100 or 5000 places (or significant digits).
-
-The speed-up is the platform path's time over the public function's. The targets, x86_64 /
-i686: typical `qfcvt_r` {targets("fixed", "typical")}, typical `qecvt_r`
-{targets("exponent", "typical")}, fixed notation of large magnitudes {targets("fixed", "large")}
-and of small ones {targets("fixed", "small")}, 2x for every other class; besides, exponent
-notation of large and small magnitudes {SNPRINTF_TARGETS["x86_64"]:g}x /
-{SNPRINTF_TARGETS["i686"]:g}x against `snprintf` alone, and documented buffers at most
-{DOCUMENTED_BUFFER_SLACK * 100:g}% slower than one large buffer.
-
-{paragraph(branch_note(perf, counted))}
-
-{sections}
-## Twice as many inputs
-
-The x86_64 run has the classes twice, on their pool of {inputs:,} inputs and on one of
-{doubled_inputs:,}, all repetitions interleaved: the same calls a run, so that a run that went
-through its pool several times goes through one twice as large half as often. The first
-{inputs:,} inputs of the larger pool are those of the smaller: the classes whose runs make
-no more calls than that would convert the same inputs on both, and run once.
-
-{doubling_table(runs['x86_64']['times'], runs['x86_64']['doubled'], inputs, doubled_inputs)}
-
-## By decimal exponent
-
-![ns per call by decimal exponent](benchmarks.png)
-
-Values m x 10^e for e from -4900 to 4900 in steps of 100, a pool of {inputs:,} random
-significands each (a run of a slow point converts a prefix of it), one run of at least 0.05 s
-a point; the time axes are logarithmic. On the left, the cost of long integer parts (up to
-4900 digits) and of values far below the last place shown; on the right, of digits taken from
-across the whole exponent range.
-"""
-    (args.doc / "benchmarks.md").write_text(text)
+    text = fill(
+        "document", date=first["date"][:10], commit=args.commit,
+        library_commit=args.library_commit, changed=changed, cpu=cpu_model(),
+        num_cpus=first["num_cpus"], mhz=first["mhz_per_cpu"], caches=caches,
+        formatter=formatter, repetitions=repetitions, pools=pools,
+        fixed_typical_targets=targets("fixed", "typical"),
+        exponent_typical_targets=targets("exponent", "typical"),
+        fixed_large_targets=targets("fixed", "large"),
+        fixed_small_targets=targets("fixed", "small"),
+        snprintf_target_x86_64=f"{SNPRINTF_TARGETS['x86_64']:g}",
+        snprintf_target_i686=f"{SNPRINTF_TARGETS['i686']:g}",
+        documented_buffer_slack=f"{DOCUMENTED_BUFFER_SLACK * 100:g}",
+        branch_note=branch_note(perf, counted), sections=sections, inputs=f"{inputs:,}",
+        doubled_inputs=f"{doubled_inputs:,}",
+        doubling_table=doubling_table(runs["x86_64"]["times"], runs["x86_64"]["doubled"],
+                                      inputs, doubled_inputs))
+    (args.doc / "benchmarks.md").write_text(text + "\n")
 
 
 if __name__ == "__main__":
