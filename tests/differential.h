@@ -7,8 +7,7 @@
 #include <ostream>
 #include <type_traits>
 
-#include "conversion/exponent_digits.h"
-#include "conversion/fixed_digits.h"
+#include "conversions.h"
 #include "formatter_list.h"
 #include "platform/platform_formatter.h"
 #include "support.h"

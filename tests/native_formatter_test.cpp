@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/fixed_digits.h"
+#include "conversions.h"
 #include "conversion/text_room.h"
 #include "formatter_adapter.h"
 #include "native/decimal.h"

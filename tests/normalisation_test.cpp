@@ -13,8 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "conversion/exponent_digits.h"
-#include "conversion/fixed_digits.h"
+#include "conversions.h"
 #include "x87/tenths_scaling.h"
 #include "x87/unit_scaling.h"
 #include "native/native_formatter.h"
