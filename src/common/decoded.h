@@ -11,6 +11,7 @@
 // Nothing here is floating-point arithmetic: the bytes are read and written as integers.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -81,7 +82,7 @@ inline long double encode(const Decoded& x) noexcept {
     if (x.kind == Decoded::Kind::kFinite && significand != 0) {
         // The integer bit set where the exponent allows, else a denormal at kMinExponent.
         const int room = x.exponent - kMinExponent;  // how far the exponent may go down
-        const int spare = __builtin_clzll(significand);
+        const int spare = std::countl_zero(significand);
         const int shift = spare < room ? spare : room;
         significand <<= shift;
         field = (significand & kIntegerBit) != 0 ? x.exponent - shift - kMinExponent + 1 : 0;

@@ -21,15 +21,12 @@
 
 namespace qefgcvt {
 
-// The digits in a scratch text, ending at `end`: where integer * 10^places + fraction fits a
-// word, that one number's 20 digits at [0, 20) (end 20); else the integer part's 20 at [0, 20)
-// and the fraction's `places` at [20, 20 + places) (end 20 + places). The result is the run
-// [end - count, end): from the integer's first digit, or past the fraction's leading zeros where
-// the integer part is 0.
+// The scratch text of the twenty-digit writer: the integer part's (or the one number's) 20
+// digits at [0, 20), the fraction's `places` after them, zeros beyond; the digit result is a run
+// of it that ends at 20 or 20 + places.
 inline constexpr int kPointInScratch = 20;   // the most digits of a 64-bit integer part
 inline constexpr int kMostDigits = kPointInScratch + kMaxPowerOfTen64;  // 39
-// A buffer with room for kCopyBytes takes them in one fixed copy, digits or not past the run's
-// end (its terminator is written after); the scratch holds that much from any first.
+// What a buffer of at least kCopyBytes takes in one fixed copy from any first digit of the run.
 inline constexpr int kCopyBytes = 40;  // kMostDigits and the terminator
 inline constexpr int kScratchBytes = kMostDigits + kCopyBytes;
 
