@@ -68,7 +68,7 @@ inline int bare_steps_exponent(long double value, int ndigit, char* buf, size_t 
     const Decoded x = decode(value);
     const X87Arithmetic a = caller_arithmetic();
     const int places = ndigit - 1;
-    if (!x.finite() || x.zero() || a.mode != FE_TONEAREST || a.precision_bits != 64 ||
+    if (!x.finite() || x.zero() || a.mode() != FE_TONEAREST || a.precision_bits() != 64 ||
         places < 0 || places >= kMaxPowerOfTen64)
         return 0;
     const int shift = std::countl_zero(x.significand);

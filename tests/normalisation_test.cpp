@@ -254,8 +254,8 @@ TEST(X87Arithmetic, ReservedPrecisionKeepsAllBits) {
     EXPECT_EQ(magnitude_of(full).significand, 0xAAAAAAAAAAAAAAAB);
     in_every_arithmetic([](qefgcvt::X87Arithmetic a, const char*, unsigned field) {
         constexpr int kBits[] = {24, 64, 53, 64};
-        EXPECT_EQ(a.mode, std::fegetround());
-        EXPECT_EQ(a.precision_bits, kBits[field]);
+        EXPECT_EQ(a.mode(), std::fegetround());
+        EXPECT_EQ(a.precision_bits(), kBits[field]);
     });
 }
 
@@ -276,7 +276,7 @@ TEST(X87Arithmetic, ProductsAndQuotientsRoundAsTheX87) {
                     break;
                 case 2:
                 case 3: {  // q with bits + 1 (or bits) bits, b with at most 63 - bits
-                    const int bits = a.precision_bits < 64 ? a.precision_bits : 40;
+                    const int bits = a.precision_bits() < 64 ? a.precision_bits() : 40;
                     const int q_bits = bits + (i % 4 == 2);
                     const uint64_t q = (rng() >> (64 - q_bits)) | uint64_t{1} << (q_bits - 1) | 1;
                     const uint64_t b = (rng() >> (1 + bits + static_cast<int>(rng() % 8))) | 1;
@@ -288,10 +288,10 @@ TEST(X87Arithmetic, ProductsAndQuotientsRoundAsTheX87) {
             }
             if (negative) x = -x;
             const long double product = x * y, quotient = x / y;
-            const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, negative);
+            const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode(), negative);
             const qefgcvt::Normalised n = normalised(x), d = normalised(y);
-            const qefgcvt::Normalised p = qefgcvt::rounded(qefgcvt::times(n, d), direction, a.precision_bits);
-            const qefgcvt::Normalised q = qefgcvt::rounded(qefgcvt::over(n, d), direction, a.precision_bits);
+            const qefgcvt::Normalised p = qefgcvt::rounded(qefgcvt::times(n, d), direction, a.precision_bits());
+            const qefgcvt::Normalised q = qefgcvt::rounded(qefgcvt::over(n, d), direction, a.precision_bits());
             ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(product)))
                 << std::hexfloat << x << " * " << y << " = " << product << ", " << mode << ", field " << field;
             ASSERT_TRUE(same({q.significand, q.exponent}, magnitude_of(quotient)))
@@ -306,14 +306,14 @@ TEST(X87Arithmetic, ProductsAndQuotientsRoundAsTheX87) {
 TEST(X87Arithmetic, TimesTenIsTheX87s) {
     std::mt19937_64 rng(seed(82));
     in_every_arithmetic([&](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
-        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
+        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode(), false);
         for (int i = 0; i < 20000; ++i) {
             uint64_t s = rng() | qefgcvt::kIntegerBit;
             if (i % 4 == 1) s = 0xCCCCCCCCCCCCCCCC + (rng() % 16) - 8;
             if (i % 4 == 2) s = (rng() % 2 ? UINT64_MAX : qefgcvt::kIntegerBit) ^ (rng() % 8);
             const qefgcvt::Normalised n = {s, -63 - static_cast<int>(rng() % 64)};
             const long double product = from_integer(n.significand, n.exponent) * 10.0L;
-            const qefgcvt::Normalised p = qefgcvt::rounded(qefgcvt::times_ten_exact(n), direction, a.precision_bits);
+            const qefgcvt::Normalised p = qefgcvt::rounded(qefgcvt::times_ten_exact(n), direction, a.precision_bits());
             ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(product)))
                 << std::hex << s << ", " << mode << ", field " << field;
         }
@@ -336,8 +336,8 @@ std::vector<long double> x87_powers() {
 TEST(Normalisation, PowersAreTheX87Chain) {
     in_every_arithmetic([](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
         const std::vector<long double> powers = x87_powers();
-        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
-        qefgcvt::with_rounding(direction, a.precision_bits, [&](auto round) {
+        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode(), false);
+        qefgcvt::with_rounding(direction, a.precision_bits(), [&](auto round) {
             for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; ++k) {
                 qefgcvt::Normalised p;
                 if constexpr (decltype(round)::kPrecisionBits == 64)
@@ -441,7 +441,7 @@ TEST(Normalisation, ReachThresholdsAreTheX87s) {
         ScopedRounding mode(m.mode);
         ScopedPrecision precision(3);
         const qefgcvt::X87Arithmetic a = qefgcvt::caller_arithmetic();
-        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode, false);
+        const qefgcvt::Direction direction = qefgcvt::direction_of(a.mode(), false);
         const auto& thresholds = qefgcvt::kReachThresholds[static_cast<int>(direction)];
         long double power = 1.0L;
         for (int k = 1; k <= qefgcvt::kMaxExactPowerOfTen; ++k) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "long_double_bits.h"
 #include "qefgcvt_r.h"
 
 namespace qtest {
@@ -92,16 +93,6 @@ inline Result failed(int sign = kUntouched) {
     r.status = -1;
     r.sign = sign;
     return r;
-}
-
-// The long double with these sign-and-exponent bits and this significand, any encoding.
-inline long double from_bits(uint16_t sign_exponent, uint64_t significand) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &sign_exponent, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
 }
 
 // A finite value, normal or subnormal, with random bits and either sign.

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "loaded_library.h"
+#include "long_double_bits.h"
 
 namespace {
 
@@ -54,30 +55,9 @@ Library load(const char* path) { return tools::load_library(path, "library_ident
 
 // ---- Values ----------------------------------------------------------------------------------
 
-// The 10 bytes of an x87 extended value: significand (integer bit 63 included), then sign and
-// exponent field.
-struct Bits {
-    uint64_t significand;
-    uint16_t sign_exponent;
-};
-
-long double from_bits(uint16_t sign_exponent, uint64_t significand) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &sign_exponent, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
-}
-
-Bits bits_of(long double v) {
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &v, sizeof v);
-    Bits b;
-    std::memcpy(&b.significand, bytes, 8);
-    std::memcpy(&b.sign_exponent, bytes + 8, 2);
-    return b;
-}
+using qtest::Bits;
+using qtest::bits_of;
+using qtest::from_bits;
 
 // A normal value with a random significand, a field in [min_field, max_field], either sign.
 long double random_normal(std::mt19937_64& rng, int min_field, int max_field) {

@@ -25,7 +25,7 @@ inline int null_buffer() noexcept {
 
 // The formatter's text of an infinity or a NaN, at decpt 0, where it fits.
 template <class F>
-int non_finite_digits(const Decoded& x, int* decpt, char* buf, size_t len) noexcept {
+[[gnu::noinline]] int non_finite_digits(const Decoded& x, int* decpt, char* buf, size_t len) noexcept {
     char scratch[kNonFiniteTextBytes];
     const char* text = F::non_finite_text(x, scratch);
     const size_t length = std::strlen(text);
@@ -38,7 +38,7 @@ int non_finite_digits(const Decoded& x, int* decpt, char* buf, size_t len) noexc
 // Rounding to the left: the digits at 0 places of the magnitude scaled by tenths, and as many of
 // the zeros of the places rounded off as fit in front of the terminator; decpt counts them all.
 template <class F>
-int left_rounded_digits(Magnitude magnitude, int ndigit, X87Arithmetic arithmetic, int* decpt,
+[[gnu::noinline]] int left_rounded_digits(Magnitude magnitude, int ndigit, X87Arithmetic arithmetic, int* decpt,
                         char* buf, size_t len) noexcept {
     const TextRoom room(0, len);
     if (!room.fits(1)) return -1;  // before the scaling's steps

@@ -19,12 +19,10 @@ namespace qefgcvt {
 
 struct TextRoom {
     int places;  // >= 0
-    // The buffer's bytes, terminator included, at most INT_MAX + 1: no longer text can be made.
-    size_t len;
+    size_t len;  // the buffer's bytes, terminator included
 
     TextRoom(int places_after_point, size_t buffer_bytes) noexcept
-        : places(places_after_point),
-          len(buffer_bytes < kMostBytes ? buffer_bytes : kMostBytes) {
+        : places(places_after_point), len(buffer_bytes) {
         QEFGCVT_ASSERT(places_after_point >= 0);
     }
 
@@ -35,11 +33,12 @@ struct TextRoom {
     bool fits(uint64_t integer_digits) const noexcept {
         const bool with_radix = places > 0;
         const uint64_t digits = integer_digits + static_cast<uint64_t>(places);
-        if (digits + (with_radix ? MB_LEN_MAX : 0) < len) [[likely]]
+        if (digits + (with_radix ? MB_LEN_MAX : 0) < len && digits < kMostBytes - MB_LEN_MAX)
+            [[likely]]
             return true;
         const uint64_t length = digits + (with_radix ? locale_radix().length : 0);
-        if (length < len) return true;
-        if (len == kMostBytes) errno = EOVERFLOW;  // the length is past INT_MAX
+        if (length < kMostBytes) return length < len;
+        if (len > kMostBytes - 1) errno = EOVERFLOW;  // it would fit but for its length
         return false;
     }
 

@@ -54,8 +54,10 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
 
 // Whether fast_digits takes v at `places`.
 [[gnu::always_inline]] inline bool within_fast_reach(Magnitude v, int places) noexcept {
-    return places <= kMaxPowerOfTen64 &&
-           (v.exponent < 0 || (v.exponent < 64 && v.significand <= (UINT64_MAX >> v.exponent)));
+    if (places > kMaxPowerOfTen64) return false;
+    if (v.exponent < 0) [[likely]]
+        return true;
+    return v.exponent < 64 && v.significand <= (UINT64_MAX >> v.exponent);
 }
 
 // For v within_fast_reach at room.places. Inlined into both conversions.

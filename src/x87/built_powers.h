@@ -138,8 +138,8 @@ struct NarrowedChain {
 
 // The chain that the loops build under an arithmetic of 24 or 53 bits.
 inline NarrowedChain narrowed_chain(X87Arithmetic a) noexcept {
-    QEFGCVT_ASSERT(a.precision_bits == 24 || a.precision_bits == 53);
-    const int narrow = a.precision_bits == 53;
+    QEFGCVT_ASSERT(a.precision_bits() == 24 || a.precision_bits() == 53);
+    const int narrow = a.precision_bits() == 53;
     return {&kNarrowChains[narrow][static_cast<int>(a.magnitude_rounding)], narrow ? 22 : 10};
 }
 

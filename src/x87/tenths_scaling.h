@@ -42,7 +42,7 @@ TenthsScaled scale_by_tenths_with(Normalised n, int ndigit, R round) noexcept {
 inline TenthsScaled scale_by_tenths(Magnitude v, int ndigit, X87Arithmetic a) noexcept {
     // Zero and the subnormals stay below 1 times a tenth: no step.
     if (ndigit >= 0 || (v.significand & kIntegerBit) == 0) return {v, 0};
-    return with_rounding(a.magnitude_rounding, a.precision_bits, [&](auto round) {
+    return with_rounding(a.magnitude_rounding, a.precision_bits(), [&](auto round) {
         return scale_by_tenths_with({v.significand, v.exponent}, ndigit, round);
     });
 }

@@ -193,7 +193,7 @@ UnitScaled scale_in_rounding(Normalised m, Direction direction, X87Arithmetic a,
 
 inline UnitScaled scale_outside_one_to_ten(Normalised m, bool negative, X87Arithmetic a) noexcept {
     const Direction direction = a.rounding_of(negative);
-    return with_rounding(a.magnitude_rounding, a.precision_bits, [&](auto round) {
+    return with_rounding(a.magnitude_rounding, a.precision_bits(), [&](auto round) {
         return scale_in_rounding(m, direction, a, round);
     });
 }
