@@ -52,8 +52,7 @@ TEST(NativeFormatter, TwentyDigitsAtOnceAreSnprintfs) {
 }
 #endif
 
-// A text that cannot fit fails before its digits are made, and writes nothing; one longer than
-// INT_MAX fails as snprintf does, with EOVERFLOW, however large the buffer.
+// A text that cannot fit fails before its digits are made, and writes nothing.
 TEST(NativeFormatter, TextThatCannotFitFailsWithoutBeingBuilt) {
     const auto digits = [](long double v, int places, size_t len, char* buf) {
         int decpt = 0;
@@ -70,9 +69,6 @@ TEST(NativeFormatter, TextThatCannotFitFailsWithoutBeingBuilt) {
     EXPECT_EQ(buf[0], 'x');                     // nothing written
     EXPECT_EQ(digits(99.999L, 2, 7, buf), 0);
     EXPECT_STREQ(buf, "10000");
-    errno = 0;
-    EXPECT_EQ(digits(1.0L, INT_MAX, SIZE_MAX, buf), -1);  // a buffer said to be larger
-    EXPECT_EQ(errno, EOVERFLOW);
 }
 
 // Cases on a seam of the algorithm, against the platform's text in every rounding mode.

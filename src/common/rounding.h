@@ -14,7 +14,7 @@ namespace qefgcvt {
 // What lies beyond the last digit, against half a unit of it.
 enum class Tail { kZero, kBelowHalf, kHalf, kAboveHalf };
 
-enum class Direction : uint8_t { kNearestEven, kAwayFromZero, kTowardZero };
+enum class Direction { kNearestEven, kAwayFromZero, kTowardZero };
 
 inline Direction direction_of(int mode, bool negative) noexcept {
     switch (mode) {

@@ -21,8 +21,11 @@ inline constexpr bool kWordsOf64Bits = sizeof(void*) >= sizeof(uint64_t);
 __extension__ using NativeUint128 = unsigned __int128;  // a GCC extension, hence the marker
 #endif
 
-// The bits of x, 0 for zero: bit_length(1) is 1, bit_length(255) is 8.
-inline constexpr int bit_length(uint64_t x) noexcept { return static_cast<int>(std::bit_width(x)); }
+// The bits of x, 0 for zero: bit_length(1) is 1, bit_length(255) is 8. Where x is known to be
+// nonzero (bit_length(n | 1)), the test for zero folds away and one bsr remains.
+inline constexpr int bit_length(uint64_t x) noexcept {
+    return x == 0 ? 0 : 64 - __builtin_clzll(x);
+}
 
 struct Uint128 {
     uint64_t high;

@@ -7,7 +7,6 @@
 // locale whose radix takes two bytes; TextRoom(0, 3).fits(3) is false.
 #pragma once
 
-#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -27,23 +26,14 @@ struct TextRoom {
     }
 
     // Whether the text with `integer_digits` integer digits fits with its terminator. The radix
-    // is looked up only where its length decides, as a character takes at most MB_LEN_MAX
-    // bytes. A text longer than INT_MAX bytes never fits, and where the buffer is larger than
-    // that sets errno to EOVERFLOW, as snprintf fails for it.
+    // is looked up only where its length decides, as a character takes at most MB_LEN_MAX bytes.
     bool fits(uint64_t integer_digits) const noexcept {
         const bool with_radix = places > 0;
         const uint64_t digits = integer_digits + static_cast<uint64_t>(places);
-        if (digits + (with_radix ? MB_LEN_MAX : 0) < len && digits < kMostBytes - MB_LEN_MAX)
-            [[likely]]
+        if (digits + (with_radix ? MB_LEN_MAX : 0) < len) [[likely]]
             return true;
-        const uint64_t length = digits + (with_radix ? locale_radix().length : 0);
-        if (length < kMostBytes) return length < len;
-        if (len > kMostBytes - 1) errno = EOVERFLOW;  // it would fit but for its length
-        return false;
+        return digits + (with_radix ? locale_radix().length : 0) < len;
     }
-
-private:
-    static constexpr size_t kMostBytes = size_t{INT_MAX} + 1;
 };
 
 }  // namespace qefgcvt
