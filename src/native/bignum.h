@@ -79,6 +79,8 @@ bool squares_into(const Limbs<Capacity>& x, const Limbs<Capacity>& out) noexcept
 // above it, and what carries into the next column in Wide.
 template <class Digit, class Wide, int Capacity>
 void square_digits(const Digit* d, int n, int limbs, Limbs<Capacity>& out) noexcept {
+    QEFGCVT_ASSERT(n > 0 && d[n - 1] != 0 && 2 * limbs <= Capacity &&
+                   static_cast<const void*>(d) != static_cast<const void*>(out.limb));
     constexpr int kDigitBits = 8 * sizeof(Digit);
     constexpr int kLimbsPerDigit = sizeof(Digit) / sizeof(Limb);
     Wide carry = 0;
