@@ -38,9 +38,9 @@ template <class F>
 int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* buf,
                     size_t len) noexcept {
     if (buf == nullptr) return null_buffer();
+    const X87Arithmetic arithmetic = caller_arithmetic();
     const Decoded x = decode(value);
     *sign = reported_sign(x);
-    const X87Arithmetic arithmetic = caller_arithmetic();
     Decoded scaled = x;
     int exponent = 0;
     if (x.finite() && !x.zero()) {

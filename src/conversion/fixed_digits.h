@@ -76,9 +76,10 @@ template <class F>
 int fixed_digits(long double value, int ndigit, int* decpt, int* sign, char* buf,
                  size_t len) noexcept {
     if (buf == nullptr) return null_buffer();
+    const X87Arithmetic arithmetic = caller_arithmetic();
     const Decoded x = decode(value);
     *sign = reported_sign(x);
-    return fixed_digits_of<F>(x, ndigit, caller_arithmetic(), decpt, buf, len);
+    return fixed_digits_of<F>(x, ndigit, arithmetic, decpt, buf, len);
 }
 
 }  // namespace qefgcvt
