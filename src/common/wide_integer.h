@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "common/assert.h"
 
@@ -231,22 +232,38 @@ constexpr Word reciprocal_of(Word d) {
 
 // What divide gives, for d with its top bit set and high < d, from reciprocal_of(d): Moeller and
 // Granlund's division of two words by an invariant one ("Improved division by invariant
-// integers", 2011, algorithm 4), a product and two corrections, no division instruction. The
-// first correction, taken about half the time, by a mask; the second, rare, by a branch.
+// integers", 2011, algorithm 4), a product and two corrections, no division instruction, both
+// corrections by masks: the first is taken about half the time.
 template <class Word>
 inline constexpr QuotientRemainder<Word> divide_by_reciprocal(Word high, Word low, Word d,
                                                               Word reciprocal) noexcept {
-    const WordPair<Word> estimate = multiply_words(reciprocal, high);
-    const Word fraction = static_cast<Word>(estimate.low + low);
-    Word quotient = static_cast<Word>(estimate.high + high + 1 + (fraction < low));
+    // The estimate reciprocal * high + high * beta + low: in one double word where the target
+    // has it, which makes it a product and one carried addition.
+    Word quotient, fraction;
+#ifdef __SIZEOF_INT128__
+    constexpr bool kDoubleWord = true;
+    using Double = std::conditional_t<sizeof(Word) == 4, uint64_t, NativeUint128>;
+#else
+    constexpr bool kDoubleWord = sizeof(Word) == 4;
+    using Double = uint64_t;
+#endif
+    if constexpr (kDoubleWord) {
+        constexpr int kBits = 8 * sizeof(Word);
+        const Double estimate = Double{reciprocal} * high + ((Double{high} << kBits) | low);
+        quotient = static_cast<Word>(static_cast<Word>(estimate >> kBits) + 1);
+        fraction = static_cast<Word>(estimate);
+    } else {
+        const WordPair<Word> estimate = multiply_words(reciprocal, high);
+        fraction = static_cast<Word>(estimate.low + low);
+        quotient = static_cast<Word>(estimate.high + high + 1 + (fraction < low));
+    }
     Word remainder = static_cast<Word>(low - quotient * d);
     const Word over = static_cast<Word>(Word{0} - static_cast<Word>(remainder > fraction));
     quotient = static_cast<Word>(quotient + over);
     remainder = static_cast<Word>(remainder + (d & over));
-    if (remainder >= d) [[unlikely]] {
-        ++quotient;
-        remainder = static_cast<Word>(remainder - d);
-    }
+    const Word again = static_cast<Word>(Word{0} - static_cast<Word>(remainder >= d));
+    quotient = static_cast<Word>(quotient - again);
+    remainder = static_cast<Word>(remainder - (d & again));
     return {quotient, remainder};
 }
 

@@ -185,7 +185,7 @@ inline void multiply(const Number& a, const Number& b, Number& out) noexcept {
 class DecimalInteger {
 public:
     // significand * 2^exponent, below 2^kMaxIntegerBits, exponent >= 0.
-    DecimalInteger(uint64_t significand, int exponent) noexcept {
+    [[gnu::noinline]] DecimalInteger(uint64_t significand, int exponent) noexcept {
         QEFGCVT_ASSERT(exponent >= 0 &&
                        (significand == 0 || exponent + bit_length(significand) <= kMaxIntegerBits));
         if (significand == 0) exponent = 0;  // no words to multiply by: 1 * 2^0 times zero
