@@ -178,7 +178,8 @@ inline QuotientRemainder<Word> divide(Word high, Word low, Word d) noexcept {
             const uint32_t next = static_cast<uint32_t>(low >> shift);  // the digit brought down
             uint32_t digit;  // the estimate, and what it leaves of the top two digits
             uint64_t rest;
-            if ((remainder >> 32) >= top) {  // only equal, and rarely: the digit is 2^32 - 1 at most
+            // Only equal, and rarely: the digit is 2^32 - 1 at most.
+            if ((remainder >> 32) >= top) {
                 digit = 0xFFFFFFFF;
                 rest = remainder - uint64_t{digit} * top;
             } else {

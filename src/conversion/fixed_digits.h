@@ -25,7 +25,8 @@ inline int null_buffer() noexcept {
 
 // The formatter's text of an infinity or a NaN, at decpt 0, where it fits.
 template <class F>
-[[gnu::noinline]] int non_finite_digits(const Decoded& x, int* decpt, char* buf, size_t len) noexcept {
+[[gnu::noinline]] int non_finite_digits(const Decoded& x, int* decpt, char* buf,
+                                        size_t len) noexcept {
     char scratch[kNonFiniteTextBytes];
     const char* text = F::non_finite_text(x, scratch);
     const size_t length = std::strlen(text);
@@ -38,8 +39,8 @@ template <class F>
 // Rounding to the left: the digits at 0 places of the magnitude scaled by tenths, and as many of
 // the zeros of the places rounded off as fit in front of the terminator; decpt counts them all.
 template <class F>
-[[gnu::noinline]] int left_rounded_digits(Magnitude magnitude, int ndigit, X87Arithmetic arithmetic, int* decpt,
-                        char* buf, size_t len) noexcept {
+[[gnu::noinline]] int left_rounded_digits(Magnitude magnitude, int ndigit, X87Arithmetic arithmetic,
+                                          int* decpt, char* buf, size_t len) noexcept {
     const TextRoom room(0, len);
     if (!room.fits(1)) return -1;  // before the scaling's steps
     const TenthsScaled scaled = scale_by_tenths(magnitude, ndigit, arithmetic);
@@ -56,7 +57,9 @@ template <class F>
 // The sign both conversions report, whatever else the call gives: 1 for a negative finite
 // nonzero value, else 0. Negative zero converts as zero, and the text of an infinity or a NaN
 // keeps its own sign: "-inf".
-inline int reported_sign(const Decoded& x) noexcept { return x.finite() && x.negative && !x.zero(); }
+inline int reported_sign(const Decoded& x) noexcept {
+    return x.finite() && x.negative && !x.zero();
+}
 
 // The fixed conversion of the decoded value x at ndigit places, for a non-null buf, in the
 // caller's arithmetic. Inlined into both conversions, so that the formatter's fast path costs no

@@ -91,8 +91,8 @@ int digits_of_integer(Magnitude v, TextRoom room, int* decpt, char* buf) noexcep
 
 // A fraction's digits from a 128-bit power of five where round(v * 10^places) fits a word;
 // false, writing nothing, where deep_fraction_digits leaves it open.
-bool digits_of_deep_fraction(Magnitude v, Direction direction, TextRoom room, int* status, int* decpt,
-                 char* buf) noexcept {
+bool digits_of_deep_fraction(Magnitude v, Direction direction, TextRoom room, int* status,
+                             int* decpt, char* buf) noexcept {
     uint64_t scaled;
     if (room.places == 0 ||
         !deep_fraction_digits(v.significand, v.exponent, room.places, direction, &scaled))

@@ -12,9 +12,8 @@
 #include <cstring>
 
 #include "common/assert.h"
-#include "common/locale_radix.h"
-#include "common/rounding.h"
 #include "common/decoded.h"
+#include "common/rounding.h"
 #include "conversion/text_room.h"
 #include "native/decimal.h"
 #include "native/fast_fixed.h"

@@ -117,7 +117,8 @@ inline constexpr Dividend dividend_of(Normalised m, Normalised p) noexcept {
 
 // The quotient's bits beyond the last, from the remainder r of a division by d, as a fraction of
 // 2^64: r against d - r is twice r against d / 2.
-inline constexpr Unrounded quotient_of(QuotientRemainder<uint64_t> q, uint64_t d, int exponent) noexcept {
+inline constexpr Unrounded quotient_of(QuotientRemainder<uint64_t> q, uint64_t d,
+                                       int exponent) noexcept {
     constexpr uint64_t kHalf = uint64_t{1} << 63;
     const uint64_t r = q.remainder, rest = d - r;
     // 0, 1, kHalf or kHalf + 1 as r is 0, below, at or above half of d, without branches.
