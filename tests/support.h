@@ -184,6 +184,23 @@ private:
     int saved_;
 };
 
+// The x87 precision field (bits 8 and 9 of the control word) set for this scope: 0 rounds
+// long double arithmetic to 24 bits, 2 to 53, 3 to all 64; 1 is reserved.
+class ScopedPrecision {
+public:
+    explicit ScopedPrecision(unsigned field) {
+        __asm__ volatile("fnstcw %0" : "=m"(saved_));
+        const unsigned short control = static_cast<unsigned short>((saved_ & ~0x300u) | field << 8);
+        __asm__ volatile("fldcw %0" : : "m"(control));
+    }
+    ~ScopedPrecision() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
+    ScopedPrecision(const ScopedPrecision&) = delete;
+    ScopedPrecision& operator=(const ScopedPrecision&) = delete;
+
+private:
+    unsigned short saved_;
+};
+
 #ifdef _WIN32
 // The locales the tests run in: a comma radix besides "C". The platform's C library on Windows
 // has no UTF-8 locale, so no two-byte radix either.

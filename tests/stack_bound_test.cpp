@@ -1,0 +1,280 @@
+// Every call stays within kStackBound bytes of stack, whatever the value, count, buffer, rounding
+// mode, precision and locale, and the fast path within kFastPathBound: measured on a painted
+// stack (the deepest byte a call changed), and shown in a signal handler on an alternate stack of
+// 8 KiB with an unmapped guard page below it, where a deeper call would fault.
+//
+// Its own executable: it switches stacks (ucontext, sigaltstack), which the sanitizers do not
+// follow.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace {
+
+using namespace qtest;
+
+constexpr size_t kStackBound = 4096;
+constexpr size_t kFastPathBound = 512;
+
+struct Call {
+    Convert fn;
+    long double value;
+    int ndigit;
+    size_t len;
+};
+
+std::string describe(const Call& c) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s(%La, %d, len %zu)", c.fn == Convert{qfcvt_r} ? "qfcvt_r" : "qecvt_r",
+                  c.value, c.ndigit, c.len);
+    return text;
+}
+
+// The text of the longest call fits: 16,445 places and the integer digits of LDBL_MAX.
+constexpr size_t kLargeBuffer = 32768;
+char g_buffer[kLargeBuffer];
+
+int convert(const Call& c) {
+    int decpt, sign;
+    return c.fn(c.value, c.ndigit, &decpt, &sign, g_buffer, c.len);
+}
+
+// The bytes the whole text of c takes (terminator included), or 0 where it does not fit the
+// large buffer: the exact size and one less are the buffers that test the room rule.
+size_t text_bytes(Call c) {
+    c.len = kLargeBuffer;
+    return convert(c) == 0 ? std::strlen(g_buffer) + 1 : 0;
+}
+
+// A stack of its own, mapped with an unmapped guard page below it.
+class MappedStack {
+public:
+    explicit MappedStack(size_t bytes) : bytes_(bytes) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        mapping_ = static_cast<unsigned char*>(
+            mmap(nullptr, bytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (mapping_ == MAP_FAILED) std::abort();
+        mprotect(mapping_, page, PROT_NONE);
+        base_ = mapping_ + page;
+        mapped_ = bytes + page;
+    }
+    ~MappedStack() { munmap(mapping_, mapped_); }
+    MappedStack(const MappedStack&) = delete;
+    MappedStack& operator=(const MappedStack&) = delete;
+
+    unsigned char* base() const { return base_; }
+    size_t bytes() const { return bytes_; }
+
+private:
+    size_t bytes_;
+    unsigned char* mapping_;
+    unsigned char* base_;
+    size_t mapped_;
+};
+
+// Runs calls on a painted stack and reports the deepest byte each changed, net of what the
+// switch and the trampoline use.
+class PaintedStack {
+public:
+    PaintedStack() : stack_(64 * 1024) { baseline_ = depth_of(nullptr); }
+
+    size_t depth(const Call& c) { return depth_of(&c) - baseline_; }
+
+private:
+    static inline const Call* running_ = nullptr;
+
+    static void trampoline() {
+        if (running_ != nullptr) convert(*running_);
+    }
+
+    // The deepest byte of the stack that two runs under different paints changed: a byte the
+    // call writes with the paint's own value escapes one paint, not both.
+    size_t depth_of(const Call* c) {
+        size_t deepest = 0;
+        for (const unsigned char paint : {0x5C, 0xA3}) {
+            std::memset(stack_.base(), paint, stack_.bytes());
+            run_on_stack(c);
+            size_t untouched = 0;
+            while (untouched < stack_.bytes() && stack_.base()[untouched] == paint) ++untouched;
+            deepest = std::max(deepest, stack_.bytes() - untouched);
+        }
+        return deepest;
+    }
+
+    [[gnu::noinline]] void run_on_stack(const Call* c) {
+        ucontext_t here, there;
+        getcontext(&there);
+        there.uc_stack.ss_sp = stack_.base();
+        there.uc_stack.ss_size = stack_.bytes();
+        there.uc_link = &here;
+        makecontext(&there, trampoline, 0);
+        running_ = c;
+        swapcontext(&here, &there);
+    }
+
+    MappedStack stack_;
+    size_t baseline_;
+};
+
+// The classes that reach deepest: both ends of the range at many places and digits, short
+// fractions and integers far beyond the fast path's places, zero, pseudo-denormals and the
+// non-finite.
+std::vector<Call> extreme_calls() {
+    const long double values[] = {
+        0.0L, -0.0L, 1.5L, 1.0L + 0x1p-55L, 0.1L, 1e19L, 0x1p64L, 0x1p63L - 1,
+        LDBL_MAX, -LDBL_MAX, 0x1p16000L, 1e4000L, 1e300L, 9.999999999e4931L,
+        LDBL_MIN, LDBL_TRUE_MIN, -LDBL_TRUE_MIN, 0x1p-16400L, 1e-4900L, 1e-300L, 0x1.fffp-16383L,
+        from_bits(0x0000, 0x8000000000000001),  // a pseudo-denormal
+        from_bits(0x0000, 0xFFFFFFFFFFFFFFFF),
+        HUGE_VALL, from_bits(0x7FFF, 0xC000000000000000)};
+    const int fixed_places[] = {0, 1, 19, 20, 100, 5000, 16445, 16500, -1, -19, -100, -5000, INT_MIN, INT_MAX};
+    const int digits[] = {0, 1, 17, 19, 20, 21, 40, 100, 1000, 5000, 17000, -3};
+    std::vector<Call> calls;
+    for (const long double v : values) {
+        for (const int n : fixed_places) calls.push_back({qfcvt_r, v, n, kLargeBuffer});
+        for (const int n : digits) calls.push_back({qecvt_r, v, n, kLargeBuffer});
+    }
+    return calls;
+}
+
+// Any encoding, any finite magnitude, and common magnitudes, at counts of every size.
+std::vector<Call> random_calls(int count) {
+    std::mt19937_64 rng(20261231);
+    std::vector<Call> calls;
+    for (int i = 0; i < count; ++i) {
+        Call c{rng() & 1 ? Convert{qfcvt_r} : Convert{qecvt_r}, 0.0L, 0, kLargeBuffer};
+        switch (rng() % 3) {
+            case 0: c.value = from_bits(static_cast<uint16_t>(rng()), rng()); break;
+            case 1: c.value = random_finite(rng, 0, 0x7FFE); break;
+            default: c.value = random_finite(rng, 16383 - 70, 16383 + 70); break;
+        }
+        c.ndigit = rng() % 4 == 0 ? static_cast<int>(rng() % 17000) : static_cast<int>(rng() % 140) - 40;
+        calls.push_back(c);
+    }
+    return calls;
+}
+
+// Each call with the large buffer, with the exact size of its text and with one byte less.
+std::vector<Call> with_tight_buffers(const std::vector<Call>& calls) {
+    std::vector<Call> all;
+    for (const Call& c : calls) {
+        all.push_back(c);
+        if (const size_t bytes = text_bytes(c); bytes != 0) {
+            all.push_back({c.fn, c.value, c.ndigit, bytes});
+            all.push_back({c.fn, c.value, c.ndigit, bytes - 1});
+        }
+    }
+    return all;
+}
+
+struct Setting {
+    int mode;
+    unsigned precision;
+    const char* locale;
+};
+constexpr Setting kSettings[] = {{FE_TONEAREST, 3, "C"}, {FE_UPWARD, 3, "C"},
+                                 {FE_DOWNWARD, 2, "C"}, {FE_TOWARDZERO, 0, "C"},
+                                 {FE_TONEAREST, 3, "ps_AF.UTF-8"}};
+
+struct Deepest {
+    size_t bytes = 0;
+    std::string call;
+
+    void see(size_t depth, const Call& c) {
+        if (depth > bytes) *this = {depth, describe(c)};
+    }
+};
+
+TEST(StackBound, EveryCallOnAPaintedStack) {
+    PaintedStack stack;
+    std::vector<Call> calls = extreme_calls();
+    const std::vector<Call> random = random_calls(20000);
+    calls.insert(calls.end(), random.begin(), random.end());
+    calls = with_tight_buffers(calls);
+    Deepest deepest[2];
+    for (const Setting& s : kSettings) {
+        ScopedRounding mode(s.mode);
+        ScopedPrecision precision(s.precision);
+        ScopedLocale locale(s.locale);
+        ASSERT_TRUE(locale.ok()) << s.locale << " is missing: generate it with localedef";
+        for (const Call& c : calls) {
+            deepest[c.fn == Convert{qecvt_r}].see(stack.depth(c), c);
+        }
+    }
+    for (const Deepest& d : deepest) {
+        std::printf("deepest: %zu bytes, %s\n", d.bytes, d.call.c_str());
+        EXPECT_LE(d.bytes, kStackBound) << d.call;
+    }
+    RecordProperty("deepest_qfcvt_r", static_cast<int>(deepest[0].bytes));
+    RecordProperty("deepest_qecvt_r", static_cast<int>(deepest[1].bytes));
+}
+
+// Common magnitudes at the places and digits the fast path takes.
+TEST(StackBound, FastPath) {
+    PaintedStack stack;
+    std::mt19937_64 rng(512);
+    Deepest deepest;
+    for (const RoundingMode& m : kRoundingModes) {
+        ScopedRounding mode(m.mode);
+        for (int i = 0; i < 4000; ++i) {
+            const long double v = random_finite(rng, 16383 - 60, 16383 + 60);
+            const Call calls[] = {{qfcvt_r, v, static_cast<int>(rng() % 18), 64},
+                                  {qecvt_r, v, 1 + static_cast<int>(rng() % 19), 64}};
+            for (const Call& c : calls) {
+                deepest.see(stack.depth(c), c);
+            }
+        }
+    }
+    std::printf("deepest: %zu bytes, %s\n", deepest.bytes, deepest.call.c_str());
+    EXPECT_LE(deepest.bytes, kFastPathBound) << deepest.call;
+}
+
+// The extreme calls inside a signal handler on an alternate stack of 8 KiB (SIGSTKSZ on many
+// systems) with a guard page below it: the kernel's signal frame (up to 3.4 KB with AVX-512
+// state) and the call together fit, else the guard page faults and the test dies.
+const std::vector<Call>* g_handler_calls = nullptr;
+volatile sig_atomic_t g_handler_done = 0;
+
+void convert_in_handler(int) {
+    for (const Setting& s : kSettings) {
+        if (s.locale[0] != 'C') continue;  // the handler keeps the process's locale
+        std::fesetround(s.mode);
+        ScopedPrecision precision(s.precision);
+        for (const Call& c : *g_handler_calls) convert(c);
+    }
+    g_handler_done = 1;
+}
+
+TEST(StackBound, ExtremeCallsInASignalHandlerOnAnEightKibAlternateStack) {
+    const std::vector<Call> calls = with_tight_buffers(extreme_calls());
+    g_handler_calls = &calls;
+    MappedStack stack(8192);
+    stack_t alternate{}, saved{};
+    alternate.ss_sp = stack.base();
+    alternate.ss_size = stack.bytes();
+    ASSERT_EQ(sigaltstack(&alternate, &saved), 0);
+    struct sigaction action {}, previous{};
+    action.sa_handler = convert_in_handler;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+    raise(SIGUSR1);
+    sigaction(SIGUSR1, &previous, nullptr);
+    sigaltstack(&saved, nullptr);
+    EXPECT_EQ(g_handler_done, 1);
+}
+
+}  // namespace
