@@ -113,19 +113,16 @@ TEST(Bignum, PowersOfFiveAreExactOverTheWholeRange) {
     }
 }
 
-// Both digit widths of square, on every target that has them.
+// Both digit widths of square_in_place, on every target that has them.
 struct SquareWidth {
     const char* name;
-    void (*square)(const Scaled&, Scaled&) noexcept;
+    void (*square)(Scaled&) noexcept;
 };
-void square_in_32_bit_limbs(const Scaled& x, Scaled& out) noexcept {
-    square_digits<Limb, WideLimb>(x.limb, x.size, x.size, out);
-}
 constexpr SquareWidth kSquareWidths[] = {
 #ifdef __SIZEOF_INT128__
-    {"64-bit digits", &square<kMaxScaledLimbs>},  // where square takes them
+    {"64-bit digits", &square_in_place<uint64_t, NativeUint128, kMaxScaledLimbs>},
 #endif
-    {"32-bit limbs", &square_in_32_bit_limbs},
+    {"32-bit limbs", &square_in_place<Limb, WideLimb, kMaxScaledLimbs>},
 };
 constexpr int kMaxSquaredLimbs = kMaxScaledLimbs / 2;  // the square takes twice the limbs
 
@@ -172,8 +169,8 @@ TEST(Bignum, SquaresAreExactInBothDigitWidths) {
         set_integer(value.z, x);
         mpz_mul(expected.z, value.z, value.z);
         for (const SquareWidth& width : kSquareWidths) {
-            Scaled out;
-            width.square(x, out);
+            Scaled out = x;
+            width.square(out);
             ASSERT_TRUE(equals(out, expected.z)) << name << " in " << width.name;
         }
     }
@@ -300,7 +297,7 @@ TEST(Bignum, FractionDigitsAndTailsAreExact) {
             c.name + " (" + std::to_string(c.numerator) + " / 2^" + std::to_string(c.bits) + ")";
         const int zeros = std::min(leading_zeros(c.numerator, c.bits), kMaxZeroDigits);
         for (const int skipped : {0, zeros - 2, zeros - 1, zeros}) {  // estimates may fall short
-            if (skipped < 0) continue;
+            if (skipped < 0 || c.bits - skipped > kLimbBits * kFractionLimbs) continue;
             // Nines up to about 20 places before the last digit, then one at a time past it.
             const int nine_steps = std::max(c.bits - skipped - 20, 0) / 9;
             const Widths ending = [nine_steps](int step) { return step < nine_steps ? 9 : 1; };
@@ -406,7 +403,8 @@ TEST(Bignum, DivisionsByAnInvariantDivisorAreExact) {
 }
 
 // A number in the decimal limb base as GMP's integer.
-void set_decimal(mpz_t out, const decimal_bignum::Number& x) {
+template <class DecimalNumber>
+void set_decimal(mpz_t out, const DecimalNumber& x) {
     mpz_set_ui(out, 0);
     Integer limb;
     for (int i = x.size; i-- > 0;) {
@@ -432,15 +430,16 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
         }
         if (x.words[x.size - 1] == 0) x.words[x.size - 1] = 1;
         set_decimal(value.z, x);
-        Number out;
-        decimal_bignum::square(x, out);
+        Number out = x;
+        decimal_bignum::square(out);
         mpz_mul(expected.z, value.z, value.z);
         set_decimal(actual.z, out);
         ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "square of " << x.size << " limbs";
         ASSERT_NE(out.words[out.size - 1], 0u);
 
         if (2 * x.size + 1 <= kCapacity) {
-            decimal_bignum::square(x, out, true);
+            out = x;
+            decimal_bignum::square(out, true);
             set_decimal(actual.z, out);
             mpz_mul_2exp(expected.z, expected.z, 1);
             ASSERT_EQ(mpz_cmp(actual.z, expected.z), 0) << "twice the square of " << x.size << " limbs";
@@ -449,7 +448,8 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
 #ifdef __SIZEOF_INT128__
         if (x.size + 2 <= kCapacity) {  // times a word: all ones, the top bit alone, random
             const uint64_t word = i % 3 == 0 ? kAllOnes : i % 3 == 1 ? uint64_t{1} << 63 : rng();
-            decimal_bignum::multiply(x, word, out);
+            out = x;
+            decimal_bignum::multiply(out, word);
             set_decimal(value.z, x);
             mpz_mul(expected.z, value.z, Integer(word).z);
             set_decimal(actual.z, out);
@@ -457,13 +457,14 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
             ASSERT_NE(out.words[out.size - 1], 0u);
         }
 #endif
-        Number small;  // 1 to 3 limbs, as a 64-bit significand takes
+        decimal_bignum::SmallNumber small;  // 1 to 3 limbs, as a 64-bit significand takes
         small.size = 1 + i % 3;
         for (int j = 0; j < small.size; ++j)
             small.words[j] = static_cast<decimal_bignum::Word>(i % 2 == 0 ? kBase - 1 : rng() % kBase);
         if (small.words[small.size - 1] == 0) small.words[small.size - 1] = 1;
         if (x.size + small.size > kCapacity) continue;
-        decimal_bignum::multiply(x, small, out);
+        out = x;
+        decimal_bignum::multiply(out, small);
         set_decimal(value.z, x);
         set_decimal(factor.z, small);
         mpz_mul(expected.z, value.z, factor.z);
@@ -582,19 +583,17 @@ TEST(BignumDeathTest, BrokenPreconditionsTrap) {
     EXPECT_TRAPS({ BinaryFraction f(4, 2); });                              // 4 / 4 = 1
     EXPECT_TRAPS({ BinaryFraction f(1, 0); });                              // no places
     EXPECT_TRAPS({ BinaryFraction f(1, kMaxFractionBits + 1); });           // too deep
+    EXPECT_TRAPS({ BinaryFraction f(1, kMaxFractionBits); });  // too wide with no zeros skipped
     EXPECT_TRAPS({ BinaryFraction f(1, 10, 4); });                          // 0.000977: 3 zeros
     EXPECT_TRAPS({ BinaryFraction f(1, kMaxFractionBits, kMaxZeroDigits + 1); });
     Scaled x;
     for (Limb& limb : x.limb) limb = UINT32_MAX;
     x.size = kMaxSquaredLimbs + 1;
-    for (const SquareWidth& width : kSquareWidths) {
-        Scaled out;
-        EXPECT_TRAPS(width.square(x, out)) << width.name;  // no room for the square
-        out.size = 1;
-        EXPECT_TRAPS(width.square(out, out)) << width.name;  // in place
-    }
+    for (const SquareWidth& width : kSquareWidths)
+        EXPECT_TRAPS(width.square(x)) << width.name;  // no room for the square
     x.size = kMaxScaledLimbs;
-    EXPECT_TRAPS(multiply_in_place(x, 2));  // a carry out of the last limb
+    EXPECT_TRAPS(multiply_in_place(x, Limb{2}));  // a carry out of the last limb
+    EXPECT_TRAPS(multiply_in_place(x, uint64_t{1} << 40));
     EXPECT_TRAPS(exact_power_of_five(-1, x));
 }
 #endif

@@ -89,7 +89,7 @@ private:
 // switch and the trampoline use.
 class PaintedStack {
 public:
-    PaintedStack() : stack_(64 * 1024) { baseline_ = depth_of(nullptr); }
+    PaintedStack() : stack_(16 * 1024) { baseline_ = depth_of(nullptr); }
 
     size_t depth(const Call& c) { return depth_of(&c) - baseline_; }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "common/assert.h"
 #include "common/estimates.h"
@@ -25,7 +26,6 @@ static_assert(WideLimb{kChunkBase} * 10 > UINT32_MAX);
 
 // The widest fraction: the unit of a denormal is 2^-16445.
 inline constexpr int kMaxFractionBits = -kMinExponent;
-inline constexpr int kMaxFractionLimbs = (kMaxFractionBits + kLimbBits - 1) / kLimbBits;  // 514
 // The widest integer: LDBL_MAX = (2^64 - 1) * 2^16320, 64 bits over the unit of the largest
 // finite exponent field, 2^(0x7FFE + kMinExponent - 1).
 inline constexpr int kMaxIntegerBits =
@@ -64,39 +64,44 @@ void multiply_in_place(Limbs<Capacity>& x, Limb factor) noexcept {
     }
 }
 
-// Whether square(x, out) may run: x > 0 with its top limb nonzero, room for 2 * x.size limbs,
-// and out another number than x.
-template <int Capacity>
-bool squares_into(const Limbs<Capacity>& x, const Limbs<Capacity>& out) noexcept {
-    return x.size > 0 && x.limb[x.size - 1] != 0 && 2 * x.size <= Capacity && &x != &out;
-}
-
-// out = x * x in digits of 32 or 64 bits (Wide: twice as many), the limbs' digits at d[0 .. n),
-// column by column: each cross product d_i * d_j (i < j) once, doubled, plus the square on the
-// diagonal, and the carry from the column before. In 32-bit digits a column sums at most 181
-// products below 2^64 (x has at most 181 limbs, 5^2475 * 5^13), so it stays below 2^74; in
-// 64-bit digits at most 91 products below 2^128, below 2^135: either fits in Wide and one Digit
-// above it, and what carries into the next column in Wide.
+// x = x * x in place, in digits of 32 or 64 bits (Wide: twice as many), for x > 0 with its top
+// limb nonzero and room for 2 * x.size limbs. x's n digits first move up to digit n - 1; column
+// k of the square, which sums the products d_i * d_j with i + j = k (each cross product once,
+// doubled, the square on the diagonal, and the carry from the column before), reads no digit
+// below k and is written at digit k, so the square fills the limbs from the bottom as its input
+// leaves them. In 32-bit digits a column sums at most 181 products below 2^64 (x has at most
+// 181 limbs, 5^2475 * 5^13), so it stays below 2^74; in 64-bit digits at most 91 products
+// below 2^128, below 2^135: either fits in Wide and one Digit above it, and what carries into
+// the next column in Wide.
 template <class Digit, class Wide, int Capacity>
-void square_digits(const Digit* d, int n, int limbs, Limbs<Capacity>& out) noexcept {
-    QEFGCVT_ASSERT(n > 0 && d[n - 1] != 0 && 2 * limbs <= Capacity &&
-                   static_cast<const void*>(d) != static_cast<const void*>(out.limb));
+void square_in_place(Limbs<Capacity>& x) noexcept {
     constexpr int kDigitBits = 8 * sizeof(Digit);
     constexpr int kLimbsPerDigit = sizeof(Digit) / sizeof(Limb);
+    const int limbs = x.size;
+    QEFGCVT_ASSERT(limbs > 0 && x.limb[limbs - 1] != 0 && 2 * limbs <= Capacity);
+    const int n = (limbs + kLimbsPerDigit - 1) / kLimbsPerDigit;
+    if (limbs % kLimbsPerDigit != 0) x.limb[limbs] = 0;  // the top digit's missing half
+    Limb* const input = x.limb + kLimbsPerDigit * (n - 1);
+    std::memmove(input, x.limb, sizeof(Limb) * static_cast<size_t>(kLimbsPerDigit * n));
+    const auto digit = [input](int i) noexcept {
+        Digit d;
+        std::memcpy(&d, input + kLimbsPerDigit * i, sizeof d);  // little endian, as the limbs
+        return d;
+    };
     Wide carry = 0;
-    out.size = 2 * limbs;  // the square has at most this many limbs
+    x.size = 2 * limbs;  // the square has at most this many limbs
     for (int k = 0; k < 2 * n; ++k) {
         Wide low = 0;
         Digit high = 0;
         for (int i = k < n ? 0 : k - n + 1, j = k - i; i < j; ++i, --j) {
-            const Wide product = static_cast<Wide>(d[i]) * d[j];
+            const Wide product = static_cast<Wide>(digit(i)) * digit(j);
             low += product;
             high += low < product;
         }
         high = static_cast<Digit>((high << 1) | static_cast<Digit>(low >> (2 * kDigitBits - 1)));
         low <<= 1;
         if (k % 2 == 0 && k / 2 < n) {
-            const Wide diagonal = static_cast<Wide>(d[k / 2]) * d[k / 2];
+            const Wide diagonal = static_cast<Wide>(digit(k / 2)) * digit(k / 2);
             low += diagonal;
             high += low < diagonal;
         }
@@ -104,30 +109,46 @@ void square_digits(const Digit* d, int n, int limbs, Limbs<Capacity>& out) noexc
         high += low < carry;
         const Digit column = static_cast<Digit>(low);
         for (int h = 0; h < kLimbsPerDigit; ++h)
-            if (kLimbsPerDigit * k + h < out.size)
-                out.limb[kLimbsPerDigit * k + h] = static_cast<Limb>(column >> (kLimbBits * h));
+            if (kLimbsPerDigit * k + h < x.size)
+                x.limb[kLimbsPerDigit * k + h] = static_cast<Limb>(column >> (kLimbBits * h));
         carry = (low >> kDigitBits) | (static_cast<Wide>(high) << kDigitBits);
     }
-    while (out.size > 0 && out.limb[out.size - 1] == 0) --out.size;
+    while (x.size > 0 && x.limb[x.size - 1] == 0) --x.size;
 }
 
-// out = x * x for x > 0 with its top limb nonzero, room for 2 * x.size limbs, and out another
-// number than x: in 64-bit digits where the compiler has 128-bit products (a quarter of the
-// products), else in the 32-bit limbs themselves.
+// x = x * x in place (as above): in 64-bit digits where the compiler has 128-bit products (a
+// quarter of the products), else in the 32-bit limbs themselves.
 template <int Capacity>
-void square(const Limbs<Capacity>& x, Limbs<Capacity>& out) noexcept {
-    QEFGCVT_ASSERT(x.size > 0 && x.limb[x.size - 1] != 0 && 2 * x.size <= Capacity && &x != &out);
+void square_in_place(Limbs<Capacity>& x) noexcept {
 #ifdef __SIZEOF_INT128__
-    const int n = (x.size + 1) / 2;
-    uint64_t digit[(Capacity + 1) / 2];
-    for (int i = 0; i < n; ++i) {
-        const uint64_t high = 2 * i + 1 < x.size ? x.limb[2 * i + 1] : 0;
-        digit[i] = x.limb[2 * i] | (high << 32);
-    }
-    square_digits<uint64_t, NativeUint128>(digit, n, x.size, out);
+    square_in_place<uint64_t, NativeUint128>(x);
 #else
-    square_digits<Limb, WideLimb>(x.limb, x.size, x.size, out);
+    square_in_place<Limb, WideLimb>(x);
 #endif
+}
+
+// x *= factor for a 64-bit factor, in place: each limb's products by the factor's halves, the
+// high half's a limb up, and a carry of up to 34 bits.
+template <int Capacity>
+void multiply_in_place(Limbs<Capacity>& x, uint64_t factor) noexcept {
+    const Limb low = static_cast<Limb>(factor);
+    const Limb high = static_cast<Limb>(factor >> 32);
+    WideLimb carry = 0;
+    Limb below = 0;  // the limb under this one, as it was
+    for (int i = 0; i < x.size; ++i) {
+        const Limb limb = x.limb[i];
+        const WideLimb by_low = static_cast<WideLimb>(limb) * low + static_cast<Limb>(carry);
+        const WideLimb by_high = static_cast<WideLimb>(below) * high;
+        const WideLimb sum = by_low + by_high;
+        x.limb[i] = static_cast<Limb>(sum);
+        carry = (carry >> kLimbBits) + (sum >> kLimbBits) + (WideLimb{sum < by_low} << kLimbBits);
+        below = limb;
+    }
+    carry += static_cast<WideLimb>(below) * high;
+    for (; carry != 0; carry >>= kLimbBits) {
+        QEFGCVT_ASSERT(x.size < Capacity);
+        x.limb[x.size++] = static_cast<Limb>(carry);
+    }
 }
 
 // The largest power of five in a limb: 5^13 = 1220703125 < 2^32 < 5^14.
@@ -149,56 +170,75 @@ static_assert(kMaxZeroDigits == 4950 && kMaxScaledBits == 11558 && kMaxScaledLim
 template <int Capacity>
 void exact_power_of_five(int exponent, Limbs<Capacity>& out) noexcept {
     QEFGCVT_ASSERT(exponent >= 0);
-    Limbs<Capacity> scratch;
     out.limb[0] = 1;
     out.size = 1;
     const int whole = exponent / kFivesPerLimb;
     for (int bit = bit_length(static_cast<unsigned>(whole) | 1) - 1; bit >= 0; --bit) {
-        square(out, scratch);
-        out = scratch;
+        square_in_place(out);
         if ((whole >> bit) & 1) multiply_in_place(out, kFivePowerPerLimb);
     }
     for (int i = whole * kFivesPerLimb; i < exponent; ++i) multiply_in_place(out, Limb{5});
 }
 
+// How many leading digits of numerator / 2^bits are surely zero. The value lies below
+// 2^(length - bits) with `length` the numerator's bit length, so its first digit comes at
+// place -floor(log10) >= -floor((length - bits) * log10(2)). Off by at most one.
+constexpr int surely_zero_places(uint64_t numerator, int bits) noexcept {
+    if (numerator == 0) return 0;
+    const int zeros = -floor_log10_pow2(bit_length(numerator) - bits) - 1;
+    return zeros > 0 ? zeros : 0;
+}
+
+// The bits a fraction keeps once its sure zeros are skipped, at most: the most over every
+// width of the format, each with the longest numerator, which skips the fewest zeros.
+constexpr int widest_fraction_after_zeros() noexcept {
+    int widest = 0;
+    for (int bits = 1; bits <= kMaxFractionBits; ++bits) {
+        const uint64_t longest = bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+        const int kept = bits - surely_zero_places(longest, bits);
+        widest = kept > widest ? kept : widest;
+    }
+    return widest;
+}
+inline constexpr int kMaxFractionBitsAfterZeros = widest_fraction_after_zeros();
+// The fraction's limbs: the widest fraction once its zeros are skipped, and numerator *
+// 5^zeros with the squares that build it on the way (kMaxScaledLimbs) in the same limbs.
+inline constexpr int kFractionLimbs = kMaxScaledLimbs;
+static_assert(kMaxFractionBitsAfterZeros == 11514 &&
+              (kMaxFractionBitsAfterZeros + kLimbBits - 1) / kLimbBits <= kFractionLimbs);
+
 class BinaryFraction {
 public:
     // numerator / 2^bits * 10^zero_digits, which must lie below 1 (the first `zero_digits`
-    // digits of numerator / 2^bits are zeros), for numerator < 2^bits <= 2^kMaxFractionBits.
-    // Skipping the zeros at once is numerator * 5^zero_digits / 2^(bits - zero_digits). The
-    // binary point goes to a limb boundary: the numerator moves up by the bits the top limb
-    // lacks.
+    // digits of numerator / 2^bits are zeros), for numerator < 2^bits <= 2^kMaxFractionBits
+    // with bits - zero_digits within the fraction's limbs (as any count up to
+    // surely_zero_places is). Skipping the zeros at once is numerator * 5^zero_digits /
+    // 2^(bits - zero_digits), made in the fraction's own limbs. The binary point goes to a limb
+    // boundary: the numerator moves up by the bits the top limb lacks.
     BinaryFraction(uint64_t numerator, int bits, int zero_digits = 0) noexcept {
         QEFGCVT_ASSERT(bits <= kMaxFractionBits && bit_length(numerator) <= bits);
         QEFGCVT_ASSERT(zero_digits >= 0 && zero_digits <= kMaxZeroDigits);
-        Limbs<kMaxScaledLimbs> scaled;
+        bits -= zero_digits;
+        QEFGCVT_ASSERT(bits > 0 && bits <= kLimbBits * kFractionLimbs);
+        Limbs<kFractionLimbs>& scaled = number_;
         if (zero_digits > 0) {
             exact_power_of_five(zero_digits, scaled);
-            Limbs<kMaxScaledLimbs> high = scaled;  // scaled * numerator, 32 bits at a time
-            multiply_in_place(scaled, static_cast<Limb>(numerator));
-            multiply_in_place(high, static_cast<Limb>(numerator >> 32));
-            WideLimb carry = 0;
-            for (int i = 0; i < high.size || carry != 0; ++i) {
-                if (i + 1 >= scaled.size) scaled.limb[scaled.size++] = 0;
-                const WideLimb t = WideLimb{scaled.limb[i + 1]} + (i < high.size ? high.limb[i] : 0) + carry;
-                scaled.limb[i + 1] = static_cast<Limb>(t);
-                carry = t >> kLimbBits;
-            }
+            multiply_in_place(scaled, numerator);
         } else {
             scaled.limb[0] = static_cast<Limb>(numerator);
             scaled.limb[1] = static_cast<Limb>(numerator >> 32);
             scaled.size = 2;
         }
-        bits -= zero_digits;
-        QEFGCVT_ASSERT(bits > 0 && bit_length(scaled) <= bits);  // below 1
+        QEFGCVT_ASSERT(bit_length(scaled) <= bits);  // below 1
         size_ = (bits + kLimbBits - 1) / kLimbBits;
         const int shift = size_ * kLimbBits - bits;  // 0 .. 31
-        Limb below = 0;
+        const auto limb = [&scaled](int i) noexcept { return i < scaled.size ? scaled.limb[i] : 0; };
+        for (int i = size_; i-- > 0;) {  // from the top, each limb read before it is written
+            const Limb below = i > 0 ? limb(i - 1) : 0;
+            number_.limb[i] = shift != 0 ? (limb(i) << shift) | (below >> (kLimbBits - shift)) : limb(i);
+        }
         for (int i = 0; i < size_; ++i) {
-            const Limb limb = i < scaled.size ? scaled.limb[i] : 0;
-            limbs_[i] = shift != 0 ? (limb << shift) | (below >> (kLimbBits - shift)) : limb;
-            below = limb;
-            if (limbs_[i] != 0) {
+            if (number_.limb[i] != 0) {
                 if (high_ == 0) low_ = i;
                 high_ = i + 1;
             }
@@ -209,15 +249,16 @@ public:
 
     // Multiplies by `scale` (below 2^32) and takes out the integer part: the next digits.
     Limb next_digits(Limb scale) noexcept {
+        Limb* const limbs = number_.limb;
         WideLimb carry = 0;
         for (int i = low_; i < high_; ++i) {
-            const WideLimb t = static_cast<WideLimb>(limbs_[i]) * scale + carry;
-            limbs_[i] = static_cast<Limb>(t);
+            const WideLimb t = static_cast<WideLimb>(limbs[i]) * scale + carry;
+            limbs[i] = static_cast<Limb>(t);
             carry = t >> kLimbBits;
         }
-        while (low_ < high_ && limbs_[low_] == 0) ++low_;  // factors of two pile up below
+        while (low_ < high_ && limbs[low_] == 0) ++low_;  // factors of two pile up below
         if (high_ == size_) return static_cast<Limb>(carry);
-        if (carry != 0) limbs_[high_++] = static_cast<Limb>(carry);
+        if (carry != 0) limbs[high_++] = static_cast<Limb>(carry);
         return 0;
     }
 
@@ -225,13 +266,13 @@ public:
         if (is_zero()) return Tail::kZero;
         if (high_ < size_) return Tail::kBelowHalf;
         constexpr Limb kHalf = Limb{1} << (kLimbBits - 1);
-        const Limb top = limbs_[size_ - 1];
+        const Limb top = number_.limb[size_ - 1];
         if (top != kHalf) return top > kHalf ? Tail::kAboveHalf : Tail::kBelowHalf;
         return low_ < size_ - 1 ? Tail::kAboveHalf : Tail::kHalf;
     }
 
 private:
-    Limb limbs_[kMaxFractionLimbs];  // little endian; only [low_, high_) may be nonzero
+    Limbs<kFractionLimbs> number_;  // little endian; only [low_, high_) may be nonzero
     int size_;
     int low_ = 0;
     int high_ = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "common/assert.h"
 #include "common/decoded.h"
@@ -94,12 +95,21 @@ struct Number {
     int size;
 };
 
-// out = a * a, or 2 * a * a where `doubled`, column by column: each cross product once, doubled,
-// and the diagonal. a is not zero, out another number, with room for 2 * a.size words and, where
-// doubled, one more.
-inline void square(const Number& a, Number& out, bool doubled = false) noexcept {
+// Moves a's words up by `by`, for a product made in place: column k then reads no word below k
+// and is written at word k, as the words it no longer needs leave room.
+inline const Word* moved_up(Number& a, int by) noexcept {
+    QEFGCVT_ASSERT(by >= 0 && a.size + by <= kCapacity);
+    std::memmove(a.words + by, a.words, sizeof(Word) * static_cast<size_t>(a.size));
+    return a.words + by;
+}
+
+// a = a * a, or 2 * a * a where `doubled`, in place, column by column: each cross product once,
+// doubled, and the diagonal. a is not zero, with room for 2 * a.size words and, where doubled,
+// one more.
+inline void square(Number& a, bool doubled = false) noexcept {
     const int n = a.size;
-    QEFGCVT_ASSERT(n > 0 && 2 * n <= kCapacity && &a != &out);
+    QEFGCVT_ASSERT(n > 0 && 2 * n <= kCapacity);
+    const Word* const words = moved_up(a, n - 1);  // column k reads words k - n + 1 .. n - 1
     Column column;
     // A column sums at most n products below kBase^2, doubled: below 2^135 for n <= 131.
     for (int k = 0; k < 2 * n - 1; ++k) {
@@ -107,22 +117,22 @@ inline void square(const Number& a, Number& out, bool doubled = false) noexcept 
         Column cross, other;
         int i = k < n ? 0 : k - n + 1, j = k - i;
         for (; i + 1 < j - 1; i += 2, j -= 2) {
-            cross.add(Wide{a.words[i]} * a.words[j]);
-            other.add(Wide{a.words[i + 1]} * a.words[j - 1]);
+            cross.add(Wide{words[i]} * words[j]);
+            other.add(Wide{words[i + 1]} * words[j - 1]);
         }
-        if (i < j) cross.add(Wide{a.words[i]} * a.words[j]);
+        if (i < j) cross.add(Wide{words[i]} * words[j]);
         cross.add(other);
         cross.twice();
-        if (k % 2 == 0) cross.add(Wide{a.words[k / 2]} * a.words[k / 2]);
+        if (k % 2 == 0) cross.add(Wide{words[k / 2]} * words[k / 2]);
         if (doubled) cross.twice();  // the carry in is doubled already
         cross.add(column.low);
         column = cross;
-        out.words[k] = column.word();
+        a.words[k] = column.word();
     }
-    out.size = 2 * n - 1;
+    a.size = 2 * n - 1;
     while (column.low != 0) {  // below 2 * kBase^(2n): two words at most
-        QEFGCVT_ASSERT(out.size < kCapacity);
-        out.words[out.size++] = column.word();
+        QEFGCVT_ASSERT(a.size < kCapacity);
+        a.words[a.size++] = column.word();
     }
 }
 
@@ -136,14 +146,15 @@ inline Word add_words(Word a, Word b, Word& carry) noexcept {
 }
 
 #ifdef __SIZEOF_INT128__
-// out = a * factor for a factor of one word, beta < 2 * kBase, out another number: each word's
-// product a_i * factor < kBase * beta splits by one division into a word and a quotient below
-// factor < 2 * kBase: the quotient less kBase lands on the next word, and the kBase it may hold on
-// the one after. The divisions wait for no carry; only the additions of words do. The product
-// may take two words more than a (a near kBase^n, factor near beta > kBase).
-inline void multiply(const Number& a, Word factor, Number& out) noexcept {
+// a = a * factor for a factor of one word, beta < 2 * kBase, in place (each word is read before
+// it is written): each word's product a_i * factor < kBase * beta splits by one division into a
+// word and a quotient below factor < 2 * kBase: the quotient less kBase lands on the next word,
+// and the kBase it may hold on the one after. The divisions wait for no carry; only the
+// additions of words do. The product may take two words more than a (a near kBase^n, factor
+// near beta > kBase).
+inline void multiply(Number& a, Word factor) noexcept {
     static_assert(Wide{kBase} * 2 > Word(~Word{0}));
-    QEFGCVT_ASSERT(a.size > 0 && a.size + 2 <= kCapacity && &a != &out);
+    QEFGCVT_ASSERT(a.size > 0 && a.size + 2 <= kCapacity);
     Word quotient = 0;      // of the word before, less kBase where it reached it
     Word above = 0;         // 1 where it reached kBase, for the word after this one
     Word above_before = 0;  // the same of the word before that, for this one
@@ -154,31 +165,38 @@ inline void multiply(const Number& a, Word factor, Number& out) noexcept {
             kByBase.divide(static_cast<Word>(t >> kWordBits), static_cast<Word>(t));
         Word next_carry = 0;
         Word word = add_words(split.remainder, quotient, next_carry);
-        out.words[i] = add_words(word, static_cast<Word>(above_before + carry), next_carry);
+        a.words[i] = add_words(word, static_cast<Word>(above_before + carry), next_carry);
         carry = next_carry;
         above_before = above;
         above = split.quotient >= kBase;
         quotient = static_cast<Word>(split.quotient - (kBase & (Word{0} - above)));
     }
     QEFGCVT_ASSERT(quotient == 0 && above == 0 && above_before == 0 && carry == 0);
-    out.size = a.size + 2;
-    while (out.size > 1 && out.words[out.size - 1] == 0) --out.size;  // zero keeps a word
+    a.size += 2;
+    while (a.size > 1 && a.words[a.size - 1] == 0) --a.size;  // zero keeps a word
 }
 #endif
 
-// out = a * b for b of at most 3 words (a 64-bit integer), column by column; out another number.
-inline void multiply(const Number& a, const Number& b, Number& out) noexcept {
+// The words of a 64-bit integer in the decimal base: three at most (10^27 > 2^64).
+struct SmallNumber {
+    Word words[3];
+    int size;
+};
+
+// a = a * b in place, column by column.
+inline void multiply(Number& a, const SmallNumber& b) noexcept {
     QEFGCVT_ASSERT(a.size > 0 && b.size > 0 && b.size <= 3 && a.size + b.size <= kCapacity);
-    QEFGCVT_ASSERT(&a != &out && &b != &out);
+    const int n = a.size;
+    const Word* const words = moved_up(a, b.size - 1);  // column k reads words k - b.size + 1 .. k
     Column column;
-    for (int k = 0; k < a.size + b.size - 1; ++k) {
+    for (int k = 0; k < n + b.size - 1; ++k) {
         const int first = k < b.size ? 0 : k - b.size + 1;
-        const int last = k < a.size ? k : a.size - 1;
-        for (int i = first; i <= last; ++i) column.add(Wide{a.words[i]} * b.words[k - i]);
-        out.words[k] = column.word();
+        const int last = k < n ? k : n - 1;
+        for (int i = first; i <= last; ++i) column.add(Wide{words[i]} * b.words[k - i]);
+        a.words[k] = column.word();
     }
-    out.size = a.size + b.size - 1;
-    if (column.low != 0) out.words[out.size++] = column.word();
+    a.size = n + b.size - 1;
+    if (column.low != 0) a.words[a.size++] = column.word();
     QEFGCVT_ASSERT(column.low == 0);
 }
 
@@ -189,42 +207,34 @@ public:
         QEFGCVT_ASSERT(exponent >= 0 &&
                        (significand == 0 || exponent + bit_length(significand) <= kMaxIntegerBits));
         if (significand == 0) exponent = 0;  // no words to multiply by: 1 * 2^0 times zero
-        Number* x = &number_;
-        Number* scratch = &scratch_;
         // 2^exponent from its top bits, which a word holds, squaring once a further bit.
         int below = 0;
         while ((exponent >> below) > kWordPowerOfTwo) ++below;
-        x->words[0] = Word{1} << (exponent >> below);
-        x->size = 1;
-        while (below-- > 0) {
-            square(*x, *scratch, ((exponent >> below) & 1) != 0);
-            Number* t = x;
-            x = scratch;
-            scratch = t;
-        }
+        number_.words[0] = Word{1} << (exponent >> below);
+        number_.size = 1;
+        while (below-- > 0) square(number_, ((exponent >> below) & 1) != 0);
         // Times the significand: a word, or its words where a word is narrower.
 #ifdef __SIZEOF_INT128__
-        multiply(*x, significand, *scratch);
+        multiply(number_, significand);
 #else
-        Number factor;
+        SmallNumber factor;
         factor.size = 0;
         uint64_t rest = significand;
         do {
             factor.words[factor.size++] = static_cast<Word>(rest % kBase);
         } while ((rest /= kBase) != 0);
-        multiply(*x, factor, *scratch);
+        multiply(number_, factor);
 #endif
-        result_ = scratch;
     }
 
     // Decimal digits of the number.
     int digits() const noexcept {
-        return decimal_length(result_->words[result_->size - 1]) + (result_->size - 1) * kWordDigits;
+        return decimal_length(number_.words[number_.size - 1]) + (number_.size - 1) * kWordDigits;
     }
 
     // Writes the digits() digits at out.
     void write(char* out) const noexcept {
-        const Number& x = *result_;
+        const Number& x = number_;
         const int top = decimal_length(x.words[x.size - 1]);
         write_digits(x.words[x.size - 1], top, out);
         out += top;
@@ -249,8 +259,6 @@ private:
     }
 
     Number number_;
-    Number scratch_;
-    const Number* result_;
 };
 
 }  // namespace decimal_bignum
