@@ -1,6 +1,7 @@
 #!/bin/sh
-# The shared library exports exactly qfcvt_r and qecvt_r, and calls neither through a PLT slot;
-# a DLL exports exactly those two by name ([OBJDUMP=objdump] tests/check_exports.sh LIBRARY).
+# The shared library exports exactly qfcvt_r and qecvt_r, calls neither through a PLT slot and
+# binds what it imports when it loads (no lazy binding within a call); a DLL exports exactly
+# those two by name ([OBJDUMP=objdump] tests/check_exports.sh LIBRARY).
 set -eu
 lib=$1
 case $lib in
@@ -23,6 +24,10 @@ case $lib in
   *)
     if readelf -rW "$lib" | grep -E '\b(qfcvt_r|qecvt_r)\b'; then
       echo "the library relocates its own functions through the symbol table"
+      exit 1
+    fi
+    if ! readelf -dW "$lib" | grep -qE '\(FLAGS\).*BIND_NOW'; then
+      echo "the library binds its imports lazily"
       exit 1
     fi
     ;;
