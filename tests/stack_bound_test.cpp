@@ -28,6 +28,14 @@ using namespace qtest;
 
 constexpr size_t kStackBound = 4096;
 constexpr size_t kFastPathBound = 512;
+// The bounds are the optimised library's; an unoptimised build keeps every temporary in a frame.
+#ifdef __OPTIMIZE__
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
+#define SKIP_UNLESS_OPTIMISED() \
+    if (!kOptimised) GTEST_SKIP() << "the stack bound is the optimised build's"
 
 struct Call {
     Convert fn;
@@ -199,6 +207,7 @@ struct Deepest {
 };
 
 TEST(StackBound, EveryCallOnAPaintedStack) {
+    SKIP_UNLESS_OPTIMISED();
     PaintedStack stack;
     std::vector<Call> calls = extreme_calls();
     const std::vector<Call> random = random_calls(20000);
@@ -224,6 +233,7 @@ TEST(StackBound, EveryCallOnAPaintedStack) {
 
 // Common magnitudes at the places and digits the fast path takes.
 TEST(StackBound, FastPath) {
+    SKIP_UNLESS_OPTIMISED();
     PaintedStack stack;
     std::mt19937_64 rng(512);
     Deepest deepest;
@@ -259,6 +269,7 @@ void convert_in_handler(int) {
 }
 
 TEST(StackBound, ExtremeCallsInASignalHandlerOnAnEightKibAlternateStack) {
+    SKIP_UNLESS_OPTIMISED();
     const std::vector<Call> calls = with_tight_buffers(extreme_calls());
     g_handler_calls = &calls;
     MappedStack stack(8192);
