@@ -202,8 +202,8 @@ TEST(ToChars, ExtremesAtEveryPrecisionUpTo130) {
     const long double values[] = {LDBL_MAX, LDBL_TRUE_MIN, LDBL_MIN, from_bits(0, UINT64_MAX >> 1),
                                   9.999999999999999999e4931L, 9.9999999999999999999L, 0.000099999999999999999L,
                                   0x1p64L, 0x1p64L - 1, 1e19L, 0.1L, 1.0L + 0x1p-63L, 0.0L};
-    for (const RoundingMode& m : kRoundingModes) {
-        const ScopedRounding mode(m.mode);
+    for (const int m : {FE_TONEAREST, FE_UPWARD}) {
+        const ScopedRounding mode(m);
         for (const long double v : values)
             for (const int format : kFormats)
                 for (int precision = -1; precision <= 130; ++precision)

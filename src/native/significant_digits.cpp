@@ -73,7 +73,7 @@ int significant_digits(Magnitude v, int n, Direction direction, char* buf) noexc
     for (int exponent = decimal_exponent(v).value;; ++exponent) {
         const int places = n - 1 - exponent;
         if (places < 0) return rounded_integer_part(v, n, direction, buf);
-        int decpt;
+        int decpt = 0;
         NativeFormatter::fixed_digits(v, direction, TextRoom::bare(places, SIZE_MAX), &decpt, buf);
         if (places + decpt == n) return exponent;
     }
