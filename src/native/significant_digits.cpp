@@ -63,19 +63,28 @@ int rounded_integer_part(Magnitude v, int n, Direction direction, char* buf) noe
     return rounded_long_integer(v, n, direction, buf);
 }
 
+// Whether digits[0 .. count) are all '0'.
+bool only_zeros(const char* digits, int count) noexcept {
+    for (int i = 0; i < count; ++i)
+        if (digits[i] != '0') return false;
+    return true;
+}
+
 }  // namespace
 
 int significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept {
     QEFGCVT_ASSERT(v.significand != 0 && n >= 1 && n <= kMaxSignificantDigits);
-    // The exponent is floor(log10 v) or, unsettled, one less: the fixed digits then come one
-    // too many, and so do they where the rounding carries to the next power of ten. Either way
-    // the next exponent is the answer (a carry gives 10...0 at one place less as well).
+    // The exponent is floor(log10 v) or, unsettled, one less: then the fixed digits come one
+    // too many (two where they carry) and the next exponent is the answer. n + 1 digits 10...0
+    // are a carry to the next power of ten, whichever: v rounded at n digits is that power too.
     for (int exponent = decimal_exponent(v).value;; ++exponent) {
         const int places = n - 1 - exponent;
         if (places < 0) return rounded_integer_part(v, n, direction, buf);
         int decpt = 0;
         NativeFormatter::fixed_digits(v, direction, TextRoom::bare(places, SIZE_MAX), &decpt, buf);
-        if (places + decpt == n) return exponent;
+        const int count = places + decpt;
+        if (count == n) return exponent;
+        if (count == n + 1 && buf[0] == '1' && only_zeros(buf + 1, n)) return exponent + 1;
     }
 }
 
