@@ -1,9 +1,12 @@
 #!/bin/sh
-# The shared library exports exactly qfcvt_r and qecvt_r, calls neither through a PLT slot and
-# binds what it imports when it loads (no lazy binding within a call); a DLL exports exactly
-# those two by name ([OBJDUMP=objdump] tests/check_exports.sh LIBRARY).
+# The shared library exports exactly qfcvt_r and qecvt_r (or the names EXPORTS lists), calls
+# none of them through a PLT slot and binds what it imports when it loads (no lazy binding within
+# a call); a DLL exports exactly those by name ([OBJDUMP=objdump] [EXPORTS="a b"]
+# tests/check_exports.sh LIBRARY).
 set -eu
 lib=$1
+expected=$(echo ${EXPORTS:-qfcvt_r qecvt_r} | tr ' ' '\n' | sort | tr '\n' ' ')
+names=$(echo ${EXPORTS:-qfcvt_r qecvt_r} | sed 's/ /|/g')
 case $lib in
   *.dll)
     # The export table's name pointers: "[   0] qecvt_r".
@@ -15,14 +18,14 @@ case $lib in
     exported=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TWiDBR]$/ { sub(/@.*/, "", $3); print $3 }' | sort | tr '\n' ' ')
     ;;
 esac
-if [ "$exported" != "qecvt_r qfcvt_r " ]; then
+if [ "$exported" != "$expected" ]; then
   echo "exported: $exported"
   exit 1
 fi
 case $lib in
   *.dll) ;;
   *)
-    if readelf -rW "$lib" | grep -E '\b(qfcvt_r|qecvt_r)\b'; then
+    if readelf -rW "$lib" | grep -E "\\b($names)\\b"; then
       echo "the library relocates its own functions through the symbol table"
       exit 1
     fi

@@ -22,6 +22,7 @@
 
 #include "conversion/formatter.h"
 #include "formatter_list.h"
+#include "qefgcvt_to_chars.h"
 #include "support.h"
 
 namespace {
@@ -278,6 +279,31 @@ TEST(NoHeap, ConversionsAllocateNothing) {
     if (!qefgcvt::kUsesNoHeap<qefgcvt::SelectedFormatter>)
         GTEST_SKIP() << "the public functions use the platform formatter: " << heap_calls
                      << " heap calls in " << conversions << " conversions";
+    EXPECT_EQ(heap_calls, 0);
+}
+
+// libqefgcvt_to_chars allocates nothing either, in every format, in large buffers and in
+// buffers of the text's exact size (where general keeps only what the buffer holds).
+TEST(NoHeap, ToCharsAllocatesNothing) {
+    static char text[40000];
+    const long double values[] = {1.5L, -0.012L, 1e20L, LDBL_MAX, -LDBL_MAX, 1e4900L, 1e-4900L,
+                                  LDBL_MIN, LDBL_TRUE_MIN, 0.0L, from_bits(0x0000, UINT64_MAX >> 1),
+                                  from_bits(0x0000, uint64_t{1} << 63), 1.0L + 0x1p-63L,
+                                  std::numeric_limits<long double>::infinity()};
+    heap_calls = 0;
+    for (const long double v : values) {
+        for (const int format : {QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED, QEFGCVT_GENERAL, QEFGCVT_HEX}) {
+            for (const int precision : {-1, 0, 17, 60, 61, 125, 5000, 11514, 16445}) {
+                char* end = qefgcvt_to_chars(text, text + sizeof text, v, format, precision);
+                ASSERT_NE(end, nullptr);
+                const size_t size = static_cast<size_t>(end - text);
+                CountingWindow window;
+                qefgcvt_to_chars(text, text + sizeof text, v, format, precision);
+                qefgcvt_to_chars(text, text + size, v, format, precision);
+                qefgcvt_to_chars(text, text + size - 1, v, format, precision);
+            }
+        }
+    }
     EXPECT_EQ(heap_calls, 0);
 }
 

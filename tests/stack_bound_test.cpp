@@ -1,5 +1,5 @@
 // Every call stays within kStackBound bytes of stack, whatever the value, count, buffer, rounding
-// mode, precision and locale, and the fast path within kFastPathBound: measured on a painted
+// mode, precision and locale, and the fast path within kFastPathBound, qefgcvt_to_chars's too: measured on a painted
 // stack (the deepest byte a call changed), and shown in a signal handler on an alternate stack of
 // 8 KiB with an unmapped guard page below it, where a deeper call would fault.
 //
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "qefgcvt_to_chars.h"
 #include "support.h"
 
 namespace {
@@ -37,17 +38,24 @@ constexpr bool kOptimised = false;
 #define SKIP_UNLESS_OPTIMISED() \
     if (!kOptimised) GTEST_SKIP() << "the stack bound is the optimised build's"
 
+// A call of fn, or where format is nonzero of qefgcvt_to_chars in that format, ndigit its
+// precision.
 struct Call {
     Convert fn;
     long double value;
     int ndigit;
     size_t len;
+    int format = 0;
 };
 
+// 0 for qfcvt_r, 1 for qecvt_r, 2 for qefgcvt_to_chars.
+int kind(const Call& c) { return c.format != 0 ? 2 : c.fn == Convert{qecvt_r}; }
+
 std::string describe(const Call& c) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s(%La, %d, len %zu)", c.fn == Convert{qfcvt_r} ? "qfcvt_r" : "qecvt_r",
-                  c.value, c.ndigit, c.len);
+    char text[128];
+    const char* names[] = {"qfcvt_r", "qecvt_r", "qefgcvt_to_chars"};
+    std::snprintf(text, sizeof text, "%s(%La, %d, len %zu, format %d)", names[kind(c)], c.value,
+                  c.ndigit, c.len, c.format);
     return text;
 }
 
@@ -55,16 +63,21 @@ std::string describe(const Call& c) {
 constexpr size_t kLargeBuffer = 32768;
 char g_buffer[kLargeBuffer];
 
-int convert(const Call& c) {
+// The text's end in g_buffer, or nullptr.
+char* convert(const Call& c) {
+    if (c.format != 0) return qefgcvt_to_chars(g_buffer, g_buffer + c.len, c.value, c.format, c.ndigit);
     int decpt, sign;
-    return c.fn(c.value, c.ndigit, &decpt, &sign, g_buffer, c.len);
+    return c.fn(c.value, c.ndigit, &decpt, &sign, g_buffer, c.len) == 0 ? g_buffer + std::strlen(g_buffer) + 1
+                                                                         : nullptr;
 }
 
-// The bytes the whole text of c takes (terminator included), or 0 where it does not fit the
-// large buffer: the exact size and one less are the buffers that test the room rule.
+// The bytes the whole text of c takes (terminator included, where there is one), or 0 where it
+// does not fit the large buffer: the exact size and one less are the buffers that test the
+// room rule.
 size_t text_bytes(Call c) {
     c.len = kLargeBuffer;
-    return convert(c) == 0 ? std::strlen(g_buffer) + 1 : 0;
+    const char* end = convert(c);
+    return end != nullptr ? static_cast<size_t>(end - g_buffer) : 0;
 }
 
 // A stack of its own, mapped with an unmapped guard page below it.
@@ -150,10 +163,13 @@ std::vector<Call> extreme_calls() {
         HUGE_VALL, from_bits(0x7FFF, 0xC000000000000000)};
     const int fixed_places[] = {0, 1, 19, 20, 100, 5000, 16445, 16500, -1, -19, -100, -5000, INT_MIN, INT_MAX};
     const int digits[] = {0, 1, 17, 19, 20, 21, 40, 100, 1000, 5000, 17000, -3};
+    const int precisions[] = {-1, 0, 1, 17, 40, 60, 61, 100, 125, 1000, 5000, 11514, 16445, 16500};
     std::vector<Call> calls;
     for (const long double v : values) {
         for (const int n : fixed_places) calls.push_back({qfcvt_r, v, n, kLargeBuffer});
         for (const int n : digits) calls.push_back({qecvt_r, v, n, kLargeBuffer});
+        for (const int format : {1, 2, 3, 4})
+            for (const int p : precisions) calls.push_back({nullptr, v, p, kLargeBuffer, format});
     }
     return calls;
 }
@@ -170,6 +186,7 @@ std::vector<Call> random_calls(int count) {
             default: c.value = random_finite(rng, 16383 - 70, 16383 + 70); break;
         }
         c.ndigit = rng() % 4 == 0 ? static_cast<int>(rng() % 17000) : static_cast<int>(rng() % 140) - 40;
+        if (rng() % 3 == 0) c.format = 1 + static_cast<int>(rng() % 4);
         calls.push_back(c);
     }
     return calls;
@@ -181,8 +198,8 @@ std::vector<Call> with_tight_buffers(const std::vector<Call>& calls) {
     for (const Call& c : calls) {
         all.push_back(c);
         if (const size_t bytes = text_bytes(c); bytes != 0) {
-            all.push_back({c.fn, c.value, c.ndigit, bytes});
-            all.push_back({c.fn, c.value, c.ndigit, bytes - 1});
+            all.push_back({c.fn, c.value, c.ndigit, bytes, c.format});
+            all.push_back({c.fn, c.value, c.ndigit, bytes - 1, c.format});
         }
     }
     return all;
@@ -213,14 +230,14 @@ TEST(StackBound, EveryCallOnAPaintedStack) {
     const std::vector<Call> random = random_calls(20000);
     calls.insert(calls.end(), random.begin(), random.end());
     calls = with_tight_buffers(calls);
-    Deepest deepest[2];
+    Deepest deepest[3];
     for (const Setting& s : kSettings) {
         ScopedRounding mode(s.mode);
         ScopedPrecision precision(s.precision);
         ScopedLocale locale(s.locale);
         ASSERT_TRUE(locale.ok()) << s.locale << " is missing: generate it with localedef";
         for (const Call& c : calls) {
-            deepest[c.fn == Convert{qecvt_r}].see(stack.depth(c), c);
+            deepest[kind(c)].see(stack.depth(c), c);
         }
     }
     for (const Deepest& d : deepest) {
@@ -229,6 +246,7 @@ TEST(StackBound, EveryCallOnAPaintedStack) {
     }
     RecordProperty("deepest_qfcvt_r", static_cast<int>(deepest[0].bytes));
     RecordProperty("deepest_qecvt_r", static_cast<int>(deepest[1].bytes));
+    RecordProperty("deepest_qefgcvt_to_chars", static_cast<int>(deepest[2].bytes));
 }
 
 // Common magnitudes at the places and digits the fast path takes.
@@ -242,7 +260,8 @@ TEST(StackBound, FastPath) {
         for (int i = 0; i < 4000; ++i) {
             const long double v = random_finite(rng, 16383 - 60, 16383 + 60);
             const Call calls[] = {{qfcvt_r, v, static_cast<int>(rng() % 18), 64},
-                                  {qecvt_r, v, 1 + static_cast<int>(rng() % 19), 64}};
+                                  {qecvt_r, v, 1 + static_cast<int>(rng() % 19), 64},
+                                  {nullptr, v, static_cast<int>(rng() % 18), 64, QEFGCVT_FIXED}};
             for (const Call& c : calls) {
                 deepest.see(stack.depth(c), c);
             }

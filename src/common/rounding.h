@@ -3,7 +3,8 @@
 //
 // The formatter works on the magnitude, so upward and downward become "away from zero" or
 // "toward zero" by the sign: direction_of(FE_UPWARD, true) is kTowardZero (-0.125 at two places
-// is -0.12 upward). rounds_up(Tail::kHalf, kNearestEven, true) is true: 0.375 -> 0.38.
+// is -0.12 upward). rounds_up(Tail::kHalf, kNearestEven, true) is true: 0.375 -> 0.38;
+// increment("199", 3) makes it "200".
 #pragma once
 
 #include <cfenv>
@@ -44,6 +45,19 @@ inline constexpr bool rounds_up(Tail tail, Direction direction, bool last_digit_
     return rounds_up(tail == Tail::kHalf || tail == Tail::kAboveHalf,
                      tail == Tail::kBelowHalf || tail == Tail::kAboveHalf, direction,
                      last_digit_odd);
+}
+
+// Adds one unit of the last digit to digits[0 .. count); returns whether it carried out of
+// them (all nines: they read 0...0).
+inline bool increment(char* digits, int count) noexcept {
+    for (int i = count; i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    return true;
 }
 
 }  // namespace qefgcvt

@@ -5,6 +5,9 @@
 //
 // TextRoom(2, 5).fits(1) is true in the C locale ("1.50" and NUL take 5 bytes) and false in a
 // locale whose radix takes two bytes; TextRoom(0, 3).fits(3) is false.
+//
+// A bare room counts no radix, so never asks the locale: the digit result and its terminator
+// alone. TextRoom::bare(2, 4).fits(1) is true ("150" and NUL).
 #pragma once
 
 #include <climits>
@@ -17,18 +20,25 @@
 namespace qefgcvt {
 
 struct TextRoom {
-    int places;  // >= 0
-    size_t len;  // the buffer's bytes, terminator included
+    int places;                // >= 0
+    bool counts_radix = true;  // false in a bare room
+    size_t len;                // the buffer's bytes, terminator included
 
     TextRoom(int places_after_point, size_t buffer_bytes) noexcept
         : places(places_after_point), len(buffer_bytes) {
         QEFGCVT_ASSERT(places_after_point >= 0);
     }
 
+    static TextRoom bare(int places_after_point, size_t buffer_bytes) noexcept {
+        TextRoom room(places_after_point, buffer_bytes);
+        room.counts_radix = false;
+        return room;
+    }
+
     // Whether the text with `integer_digits` integer digits fits with its terminator. The radix
     // is looked up only where its length decides, as a character takes at most MB_LEN_MAX bytes.
     bool fits(uint64_t integer_digits) const noexcept {
-        const bool with_radix = places > 0;
+        const bool with_radix = places > 0 && counts_radix;
         const uint64_t digits = integer_digits + static_cast<uint64_t>(places);
         if (digits + (with_radix ? MB_LEN_MAX : 0) < len) [[likely]]
             return true;

@@ -4,7 +4,9 @@
 // word by word with no division of a binary number, and are written 19 (or 9) at a time.
 //
 // DecimalInteger x(1, 64) holds 18446744073709551616: in base 10^19 the words
-// {8446744073709551616, 1}; x.digits() is 20 and x.write(out) writes "18446744073709551616".
+// {8446744073709551616, 1}; x.digits() is 20 and x.write(out) writes "18446744073709551616";
+// x.write_leading(3, out) writes "184", x.tail_after(3) is Tail::kBelowHalf (46744... < 50000...)
+// and x.digit(3) is 4.
 #pragma once
 
 #include <cstdint>
@@ -241,7 +243,59 @@ public:
         for (int i = x.size - 1; i-- > 0; out += kWordDigits) write_word(x.words[i], out);
     }
 
+    // The first n digits, 0 <= n <= digits(), at out[0 .. n).
+    void write_leading(int n, char* out) const noexcept {
+        QEFGCVT_ASSERT(n >= 0 && n <= digits());
+        const Number& x = number_;
+        const int top = decimal_length(x.words[x.size - 1]);
+        const int from_top = n < top ? n : top;
+        write_digits(x.words[x.size - 1] / kPowersOfTen[top - from_top], from_top, out);
+        int written = from_top;
+        for (int i = x.size - 2; written < n; --i) {
+            const int count = n - written < kWordDigits ? n - written : kWordDigits;
+            if (count == kWordDigits)
+                write_word(x.words[i], out + written);
+            else
+                write_digits(x.words[i] / kPowersOfTen[kWordDigits - count], count, out + written);
+            written += count;
+        }
+    }
+
+    // Digit i (0 for the first, the most significant), 0 <= i < digits().
+    int digit(int i) const noexcept {
+        const Position at = position_of(i);
+        return static_cast<int>(at.word / kPowersOfTen[at.below] % 10);
+    }
+
+    // What lies beyond the first n digits, 1 <= n <= digits(), against half a unit of the n-th.
+    Tail tail_after(int n) const noexcept {
+        QEFGCVT_ASSERT(n >= 1 && n <= digits());
+        if (n == digits()) return Tail::kZero;
+        const Position at = position_of(n);  // the first digit beyond
+        const uint64_t unit = kPowersOfTen[at.below + 1];
+        const uint64_t rest = at.word % unit, half = unit / 2;
+        bool lower = false;
+        for (int i = 0; i < at.index && !lower; ++i) lower = number_.words[i] != 0;
+        if (rest != half) return rest > half ? Tail::kAboveHalf : rest != 0 || lower ? Tail::kBelowHalf : Tail::kZero;
+        return lower ? Tail::kAboveHalf : Tail::kHalf;
+    }
+
 private:
+    // Where digit i lies: its word, that word's index, and the digits below it in the word.
+    struct Position {
+        Word word;
+        int index;
+        int below;
+    };
+    Position position_of(int i) const noexcept {
+        QEFGCVT_ASSERT(i >= 0 && i < digits());
+        const Number& x = number_;
+        const int top = decimal_length(x.words[x.size - 1]);
+        if (i < top) return {x.words[x.size - 1], x.size - 1, top - 1 - i};
+        const int index = x.size - 2 - (i - top) / kWordDigits;
+        return {x.words[index], index, kWordDigits - 1 - (i - top) % kWordDigits};
+    }
+
     // The kWordDigits digits of a word.
     static void write_word(Word word, char* out) noexcept {
         if constexpr (kWordDigits == 19) {

@@ -63,19 +63,6 @@ Tail next_fraction_digits(Fraction& f, int count, char* out) noexcept {
     return f.tail();
 }
 
-// Adds one unit of the last digit to digits[0 .. count); returns whether it carried out of
-// them (all nines: they read 0...0).
-bool increment(char* digits, int count) noexcept {
-    for (int i = count; i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return false;
-        }
-        digits[i] = '0';
-    }
-    return true;
-}
-
 // Whether the first `count` digits of fraction / 2^bits are all nines and round up: the carry
 // that adds an integer digit to 9...9. Stops at the first other digit.
 bool rounds_to_one(uint64_t fraction, int bits, int count, Direction direction) noexcept {

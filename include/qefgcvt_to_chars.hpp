@@ -1,0 +1,37 @@
+// qefgcvt::to_chars: std::to_chars's signature and error convention over qefgcvt_to_chars
+// (qefgcvt_to_chars.h), for C++17 and later.
+//
+//   char buf[16];
+//   auto [end, ec] = qefgcvt::to_chars(buf, buf + 16, 1.5L, std::chars_format::hex, 3);
+//   // "c.000p-3", end == buf + 8, ec == std::errc{}
+//
+// Where the text does not fit: {last, std::errc::value_too_large}. A fmt that is none of
+// std::chars_format's four values: {last, std::errc::invalid_argument}.
+#ifndef QEFGCVT_TO_CHARS_HPP
+#define QEFGCVT_TO_CHARS_HPP
+
+#include <charconv>
+#include <system_error>
+
+#include "qefgcvt_to_chars.h"
+
+static_assert(static_cast<int>(std::chars_format::scientific) == QEFGCVT_SCIENTIFIC &&
+              static_cast<int>(std::chars_format::fixed) == QEFGCVT_FIXED &&
+              static_cast<int>(std::chars_format::general) == QEFGCVT_GENERAL &&
+              static_cast<int>(std::chars_format::hex) == QEFGCVT_HEX,
+              "std::chars_format's values are the C header's");
+
+namespace qefgcvt {
+
+inline std::to_chars_result to_chars(char* first, char* last, long double value,
+                                     std::chars_format fmt, int precision) noexcept {
+    const int format = static_cast<int>(fmt);
+    if (format < QEFGCVT_SCIENTIFIC || format > QEFGCVT_HEX) return {last, std::errc::invalid_argument};
+    char* const end = qefgcvt_to_chars(first, last, value, format, precision);
+    if (end == nullptr) return {last, std::errc::value_too_large};
+    return {end, std::errc{}};
+}
+
+}  // namespace qefgcvt
+
+#endif  // QEFGCVT_TO_CHARS_HPP

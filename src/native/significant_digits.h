@@ -1,0 +1,35 @@
+// The leading significant digits of a magnitude, correctly rounded in a direction, and the
+// decimal exponent of the rounded value: d.ddd x 10^e. Beside the exact path: its exponent comes
+// settled from decimal_exponent.h, its digits from the native formatter's fixed digits at the
+// places that leave n of them, or, for values of 10^n and more, from the integer part rounded at
+// its n-th digit (in a word below 2^64, else on its big decimal integer).
+//
+// significant_digits({0xC000000000000000, -63} (1.5), 1, kNearestEven, buf) writes "2" and
+// returns 0; 9.96 with 2 digits writes "10" and returns 1; 2^64 with 3 digits writes "184" and
+// returns 19; 2^-16445 with 4 digits writes "3645" and returns -4951.
+#pragma once
+
+#include <cstddef>
+
+#include "common/decoded.h"
+#include "common/rounding.h"
+
+namespace qefgcvt {
+
+// The most significant digits any magnitude has: (2^63 - 1) * 2^-16445, the largest denormal,
+// from its first digit at 10^-4932 down to its last at 10^-16445. Beyond them all are zeros.
+inline constexpr int kMaxSignificantDigits = 16445 - 4932 + 1;
+static_assert(kMaxSignificantDigits == 11514);
+
+// The bytes the digits' buffer holds for n digits: they are made there, with what a carry and
+// the formatter's own copies take beyond them.
+constexpr size_t significant_digits_room(int n) noexcept {
+    return n + 4 < 40 ? 40 : static_cast<size_t>(n) + 4;
+}
+
+// For v > 0 and 1 <= n <= kMaxSignificantDigits: the first n significant digits of v rounded
+// in `direction` at buf[0 .. n), buf holding significant_digits_room(n) bytes; returns the
+// decimal exponent of the rounded value.
+int significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept;
+
+}  // namespace qefgcvt

@@ -1,0 +1,97 @@
+// The general text of a magnitude with `precision` >= 1 significant digits, as printf's %g
+// without '#' and std::to_chars write it: the value rounded to that many digits, X its decimal
+// exponent, in fixed notation with precision - 1 - X places where precision > X >= -4, else
+// in scientific with precision - 1, the trailing zeros of the fraction and a bare '.' removed; in
+// [out, last) with no terminator, the end or nullptr where it does not fit.
+//
+// A value has no more significant digits than from its first to the place of its last fraction
+// bit: where the precision asks more, those are its digits and the rest zeros, removed. The
+// digits are made on the stack where they are few, else kept in the caller's buffer as far as
+// it reaches (native/trimmed_digits.h).
+//
+// general_text(out, last, 1.5, 6, kNearestEven) writes "1.5"; 1e6 at 6 "1e+06"; 0.0001 "0.0001";
+// 123456 at 3 "1.23e+05"; 9.96 at 2 "10".
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "common/assert.h"
+#include "common/decoded.h"
+#include "common/estimates.h"
+#include "common/rounding.h"
+#include "native/significant_digits.h"
+#include "native/trimmed_digits.h"
+#include "to_chars/scientific_layout.h"
+
+namespace qefgcvt::to_chars {
+
+// At least the significant digits of v > 0: from its first, below 10^(floor((length + exponent)
+// * log10(2)) + 1), to the place of its last set bit (the units for an integer).
+inline int significant_digits_at_most(Magnitude v) noexcept {
+    const int trailing = __builtin_ctzll(v.significand);
+    const int exponent = v.exponent + trailing;
+    const int first = floor_log10_pow2(bit_length(v.significand >> trailing) + exponent);
+    const int digits = first - (exponent < 0 ? exponent : 0) + 1;
+    return digits < kMaxSignificantDigits ? digits : kMaxSignificantDigits;
+}
+
+// The text of `count` >= 1 digits without trailing zeros, at digits[0 .. count) (within
+// [out, last) at or above out, or elsewhere), with decimal exponent X, in fixed notation.
+inline char* general_fixed_layout(char* out, char* last, const char* digits, size_t count,
+                                  int exponent) noexcept {
+    const size_t room = static_cast<size_t>(last - out);
+    if (exponent < 0) {  // "0." zeros digits
+        const size_t zeros = static_cast<size_t>(-exponent - 1);
+        if (2 + zeros + count > room) return nullptr;
+        std::memmove(out + 2 + zeros, digits, count);
+        out[0] = '0';
+        out[1] = '.';
+        std::memset(out + 2, '0', zeros);
+        return out + 2 + zeros + count;
+    }
+    const size_t integer = static_cast<size_t>(exponent) + 1;
+    if (count <= integer) {  // an integer, its last digits zeros
+        if (integer > room) return nullptr;
+        std::memmove(out, digits, count);
+        std::memset(out + count, '0', integer - count);
+        return out + integer;
+    }
+    if (count + 1 > room) return nullptr;
+    std::memmove(out + integer + 1, digits + integer, count - integer);  // the fraction first
+    std::memmove(out, digits, integer);
+    out[integer] = '.';
+    return out + count + 1;
+}
+
+inline char* general_text(char* out, char* last, Magnitude v, int precision,
+                          Direction direction) noexcept {
+    QEFGCVT_ASSERT(precision >= 1 && out <= last);
+    if (v.significand == 0) {
+        if (out == last) return nullptr;
+        *out = '0';
+        return out + 1;
+    }
+    const int bound = significant_digits_at_most(v);
+    const int n = precision < bound ? precision : bound;
+    char scratch[kDigitScratchBytes];
+    const char* digits = scratch;
+    int exponent;
+    size_t count;
+    if (n <= kDigitsOnStack) {
+        exponent = significant_digits(v, n, direction, scratch);
+        count = static_cast<size_t>(n);
+        while (count > 1 && scratch[count - 1] == '0') --count;
+    } else {
+        const int kept = trimmed_significant_digits(v, n, direction, out,
+                                                    static_cast<size_t>(last - out), &exponent);
+        if (kept < 0) return nullptr;
+        digits = out;
+        count = static_cast<size_t>(kept);
+    }
+    if (precision > exponent && exponent >= -4)
+        return general_fixed_layout(out, last, digits, count, exponent);
+    return scientific_layout(out, last, digits, count, count > 1, exponent);
+}
+
+}  // namespace qefgcvt::to_chars

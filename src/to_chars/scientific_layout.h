@@ -1,0 +1,68 @@
+// The scientific text of a magnitude with `precision` places: its first precision + 1
+// significant digits correctly rounded in `direction` (native/significant_digits.h), the first,
+// a '.' and the others where precision > 0, then 'e', the exponent's sign and at least two of
+// its digits, in [out, last) with no terminator; the end, or nullptr where it does not fit.
+//
+// The digits are made on the stack when few, else in the caller's buffer one byte up, where the
+// text leaves room for the making (the exponent's four bytes at least); the first then moves
+// down before the '.'. Digits beyond those any value has are zeros.
+//
+// scientific_text(out, last, 1.5, 3, kNearestEven) writes "1.500e+00"; 9.96 at 1 place
+// "1.0e+01"; 0 at 0 places "0e+00"; 2^-16445 at 2 places "3.65e-4951".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "common/assert.h"
+#include "common/decoded.h"
+#include "common/rounding.h"
+#include "native/significant_digits.h"
+#include "to_chars/exponent_text.h"
+
+namespace qefgcvt::to_chars {
+
+// Digits this many or fewer are made on the stack.
+inline constexpr int kDigitsOnStack = 60;
+inline constexpr size_t kDigitScratchBytes = significant_digits_room(kDigitsOnStack);
+
+// The text of `count` >= 1 digits at digits[0 .. count) and its exponent; digits may lie
+// within [out, last), at or above out.
+inline char* scientific_layout(char* out, char* last, const char* digits, size_t count,
+                               bool point, int exponent) noexcept {
+    const size_t bytes = count + (point ? 1 : 0) + exponent_bytes(exponent, 2);
+    if (bytes > static_cast<size_t>(last - out)) return nullptr;
+    const char first = digits[0];
+    if (point) {
+        std::memmove(out + 2, digits + 1, count - 1);
+        out[1] = '.';
+    }
+    out[0] = first;
+    return write_exponent(out + count + (point ? 1 : 0), 'e', exponent, 2);
+}
+
+inline char* scientific_text(char* out, char* last, Magnitude v, int precision,
+                             Direction direction) noexcept {
+    QEFGCVT_ASSERT(precision >= 0 && out <= last);
+    const size_t count = static_cast<size_t>(precision) + 1;
+    const size_t room = static_cast<size_t>(last - out);
+    const bool point = precision > 0;
+    if (room < count + (point ? 1 : 0) + 4) return nullptr;  // the shortest exponent: e+00
+    if (v.significand == 0) {
+        std::memset(out + 1, '0', count);
+        return scientific_layout(out, last, out + 1, count, point, 0);
+    }
+    const int made = count < kMaxSignificantDigits ? static_cast<int>(count) : kMaxSignificantDigits;
+    char scratch[kDigitScratchBytes];
+    // Above kDigitsOnStack, the text's room past its first byte is count + 4 or more, as the
+    // making needs.
+    char* digits = made <= kDigitsOnStack ? scratch : out + 1;
+    QEFGCVT_ASSERT(made <= kDigitsOnStack || significant_digits_room(made) <= room - 1);
+    const int exponent = significant_digits(v, made, direction, digits);
+    if (count > static_cast<size_t>(made))  // beyond every value's digits
+        std::memset(digits + made, '0', count - static_cast<size_t>(made));
+    return scientific_layout(out, last, digits, count, point, exponent);
+}
+
+}  // namespace qefgcvt::to_chars

@@ -1,0 +1,392 @@
+// qefgcvt_to_chars (libqefgcvt_to_chars, linked static so that every call reaches it) against
+// libstdc++'s std::to_chars, byte for byte: random values of every class at precisions from
+// negative to 16,445, all four formats, each case in one of the four rounding modes set on entry
+// (for both calls), into a large buffer, one of the text's exact size and one a byte short
+// (nullptr, and guard bytes untouched). The x87 reads a pseudo-denormal as the normal number
+// with its significand; libstdc++'s decimal formats read it without its integer bit: those are
+// held against libstdc++'s text of the value the x87 reads (as hexadecimal is directly).
+//
+// QEFGCVT_TO_CHARS_CASES sets the number of random cases (default 400,000),
+// QEFGCVT_TO_CHARS_THREADS the threads they are shared among (default 4) and
+// QEFGCVT_TO_CHARS_SEED a different sequence.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qefgcvt_to_chars.h"
+#include "qefgcvt_to_chars.hpp"
+#include "support.h"
+
+extern "C" char* qefgcvt_to_chars_from_c(char* first, char* last, long double value, int format,
+                                         int precision);
+
+namespace {
+
+using namespace qtest;
+
+constexpr int kFormats[] = {QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED, QEFGCVT_GENERAL, QEFGCVT_HEX};
+
+long env_or(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+// libstdc++'s text, or "<too large>" where even 40,000 bytes do not hold it.
+std::string oracle(long double v, int format, int precision) {
+    static thread_local std::vector<char> buffer(40000);
+    const std::to_chars_result r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                                 static_cast<std::chars_format>(format), precision);
+    if (r.ec != std::errc{}) return "<too large>";
+    return std::string(buffer.data(), r.ptr);
+}
+
+// Ours into a buffer of exactly `len` bytes followed by guard bytes.
+struct Ours {
+    bool fitted = false;
+    std::string text;
+    bool guards_intact = true;
+};
+Ours ours(long double v, int format, int precision, size_t len) {
+    std::vector<char> storage(len + kGuardBytes, static_cast<char>(kGuard));
+    char* const end = qefgcvt_to_chars(storage.data(), storage.data() + len, v, format, precision);
+    Ours r;
+    for (size_t i = len; i < storage.size(); ++i) r.guards_intact &= storage[i] == static_cast<char>(kGuard);
+    r.fitted = end != nullptr;
+    if (r.fitted) r.text.assign(storage.data(), end);
+    return r;
+}
+
+bool pseudo_denormal(long double v) {
+    const Bits b = bits_of(v);
+    return (b.sign_exponent & 0x7FFF) == 0 && (b.significand >> 63) != 0;
+}
+
+// The value the x87 reads: a pseudo-denormal as the normal number with the same significand.
+long double as_the_x87_reads(long double v) {
+    const Bits b = bits_of(v);
+    return pseudo_denormal(v) ? from_bits(static_cast<uint16_t>(b.sign_exponent | 1), b.significand) : v;
+}
+
+// Compares one case at its mode; returns a description of what differs, or "".
+std::string compare(long double v, int format, int precision) {
+    const long double read = format == QEFGCVT_HEX ? v : as_the_x87_reads(v);
+    const std::string expected = oracle(read, format, precision);
+    char label[160];
+    std::snprintf(label, sizeof label, "%La (%04x:%016llx) format %d precision %d mode %d", v,
+                  bits_of(v).sign_exponent, static_cast<unsigned long long>(bits_of(v).significand),
+                  format, precision, std::fegetround());
+    if (expected == "<too large>") return "";
+    const Ours large = ours(v, format, precision, expected.size() + 100);
+    const auto shown = [](const std::string& s) { return s.size() > 120 ? s.substr(0, 60) + "..." + s.substr(s.size() - 60) : s; };
+    if (!large.fitted || large.text != expected || !large.guards_intact)
+        return std::string(label) + ": expected " + shown(expected) + ", got " +
+               (large.fitted ? shown(large.text) : "nullptr");
+    const Ours exact = ours(v, format, precision, expected.size());
+    if (!exact.fitted || exact.text != expected || !exact.guards_intact)
+        return std::string(label) + ": fails in an exact-size buffer";
+    const Ours short_one = ours(v, format, precision, expected.size() - 1);
+    if (short_one.fitted || !short_one.guards_intact)
+        return std::string(label) + ": a byte short, " +
+               (short_one.fitted ? "it fitted" : "it wrote past the end");
+    return "";
+}
+
+// A value of one of the classes, either sign.
+long double random_value(std::mt19937_64& rng) {
+    const uint64_t pick = rng() % 100;
+    if (pick < 12) return from_bits(static_cast<uint16_t>(rng()), rng());  // any encoding
+    if (pick < 35) return random_finite(rng, 16383 - 67, 16383 + 67);       // 1e-20 .. 1e20
+    if (pick < 43) return with_tie_bits(random_finite(rng, 16383 - 67, 16383 + 67), rng);
+    if (pick < 58) return random_finite(rng, 0, 0x7FFE);                     // the whole range
+    if (pick < 64) return random_finite(rng, 0, 0);                          // denormals
+    if (pick < 74) {  // powers of ten and their neighbours
+        const long double v = near(power_of_ten(static_cast<int>(rng() % 9884) - 4951), rng);
+        return rng() & 1 ? -v : v;
+    }
+    if (pick < 84) {  // short binary fractions: decimal ties at their last place
+        const long double v = std::ldexp(static_cast<long double>(rng() >> (rng() % 64)),
+                                         -static_cast<int>(rng() % 40));
+        return rng() & 1 ? -v : v;
+    }
+    if (pick < 88) {  // integers with trailing decimal zeros, and whole powers of two
+        const long double v = rng() & 1 ? static_cast<long double>(rng() % 100000) * power_of_ten(static_cast<int>(rng() % 30))
+                                        : std::ldexp(1.0L, static_cast<int>(rng() % 32000) - 16000);
+        return rng() & 1 ? -v : v;
+    }
+    constexpr long double kEdges[] = {0.0L, LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, HUGE_VALL, NAN, 1.0L,
+                                      0x9.fff97p+0L, 9.5L, 0.5L, 2.5L, 0.125L, 999999.5L};
+    const long double v = kEdges[rng() % (sizeof kEdges / sizeof kEdges[0])];
+    return rng() & 1 ? -v : v;
+}
+
+// A precision for the format: mostly 0 .. 40, some negative, some large; for hexadecimal
+// values, one whose dropped nibbles may be a tie.
+int random_precision(std::mt19937_64& rng, int format) {
+    const uint64_t pick = rng() % 100;
+    if (pick < 80) return static_cast<int>(rng() % 41);
+    if (pick < 85) return -1 - static_cast<int>(rng() % 3);
+    constexpr int kLarge[] = {59, 60, 61, 62, 100, 124, 125, 300, 1000};
+    constexpr int kHeavy[] = {5000, 11514, 11600, 16445, 16500};
+    if (pick < 98 || format == QEFGCVT_HEX) return kLarge[rng() % (sizeof kLarge / sizeof kLarge[0])];
+    const int heavy = kHeavy[rng() % (sizeof kHeavy / sizeof kHeavy[0])];
+    return format == QEFGCVT_SCIENTIFIC ? heavy / 2 : heavy;
+}
+
+// For hexadecimal: the significand's nibbles beyond `precision` made a tie, or one off it.
+long double hex_tie(long double v, int precision, std::mt19937_64& rng) {
+    if (precision < 0 || precision >= 15 || !std::isfinite(v) || v == 0) return v;
+    Bits b = bits_of(v);
+    const int dropped = 4 * (15 - precision);
+    const uint64_t half = uint64_t{1} << (dropped - 1);
+    b.significand = (b.significand & ~((half << 1) - 1)) | half;
+    b.significand += static_cast<uint64_t>(static_cast<int>(rng() % 3) - 1);
+    return from_bits(b.sign_exponent, b.significand);
+}
+
+TEST(ToChars, MatchesLibstdcxxByteForByte) {
+    const long cases = env_or("QEFGCVT_TO_CHARS_CASES", 400000);
+    const int threads = static_cast<int>(env_or("QEFGCVT_TO_CHARS_THREADS", 4));
+    const uint64_t seed = static_cast<uint64_t>(env_or("QEFGCVT_TO_CHARS_SEED", 20261101));
+    std::mutex mutex;
+    std::vector<std::string> mismatches;
+    long compared = 0, mismatched = 0;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&, t] {
+            std::mt19937_64 rng(seed + static_cast<uint64_t>(t));
+            long mine = 0, bad = 0;
+            std::vector<std::string> found;
+            for (long i = t; i < cases; i += threads) {
+                const int format = kFormats[rng() % 4];
+                const int precision = random_precision(rng, format);
+                long double v = random_value(rng);
+                if (format == QEFGCVT_HEX && rng() % 2 == 0) v = hex_tie(v, precision, rng);
+                const ScopedRounding mode(kRoundingModes[rng() % 4].mode);
+                const std::string difference = compare(v, format, precision);
+                ++mine;
+                if (!difference.empty()) {
+                    ++bad;
+                    if (found.size() < 20) found.push_back(difference);
+                }
+            }
+            const std::lock_guard<std::mutex> lock(mutex);
+            compared += mine;
+            mismatched += bad;
+            mismatches.insert(mismatches.end(), found.begin(), found.end());
+        });
+    }
+    for (std::thread& thread : pool) thread.join();
+    std::printf("compared %ld cases, %ld mismatches\n", compared, mismatched);
+    RecordProperty("compared", static_cast<int>(compared));
+    RecordProperty("mismatches", static_cast<int>(mismatched));
+    for (const std::string& m : mismatches) ADD_FAILURE() << m;
+    EXPECT_EQ(mismatched, 0);
+}
+
+// Every format at precisions around where the digits' making changes hands (the stack and the
+// caller's buffer, the fast and the exact path), for the extremes and the carries.
+TEST(ToChars, ExtremesAtEveryPrecisionUpTo130) {
+    const long double values[] = {LDBL_MAX, LDBL_TRUE_MIN, LDBL_MIN, from_bits(0, UINT64_MAX >> 1),
+                                  9.999999999999999999e4931L, 9.9999999999999999999L, 0.000099999999999999999L,
+                                  0x1p64L, 0x1p64L - 1, 1e19L, 0.1L, 1.0L + 0x1p-63L, 0.0L};
+    for (const int m : {FE_TONEAREST, FE_UPWARD}) {
+        const ScopedRounding mode(m);
+        for (const long double v : values)
+            for (const int format : kFormats)
+                for (int precision = -1; precision <= 130; ++precision)
+                    for (const long double signed_value : {v, -v})
+                        EXPECT_EQ(compare(signed_value, format, precision), "");
+    }
+}
+
+struct Expected {
+    long double value;
+    int format;
+    int precision;
+    const char* text;
+};
+
+TEST(ToChars, Examples) {
+    const Expected cases[] = {
+        {1.5L, QEFGCVT_HEX, 3, "c.000p-3"},
+        {LDBL_MAX, QEFGCVT_HEX, 3, "1.000p+16384"},
+        {0x9.fff97p+0L, QEFGCVT_HEX, 3, "a.000p+0"},
+        {LDBL_TRUE_MIN, QEFGCVT_HEX, -1, "0.000000000000001p-16385"},
+        {0x8.8p+0L, QEFGCVT_HEX, 0, "8p+0"},  // ties to even
+        {0x9.8p+0L, QEFGCVT_HEX, 0, "ap+0"},
+        {0xf.8p+0L, QEFGCVT_HEX, 0, "1p+4"},
+        {0.0L, QEFGCVT_HEX, 2, "0.00p+0"},
+        {1.5L, QEFGCVT_SCIENTIFIC, 3, "1.500e+00"},
+        {9.99L, QEFGCVT_SCIENTIFIC, 1, "1.0e+01"},
+        {LDBL_TRUE_MIN, QEFGCVT_SCIENTIFIC, 3, "3.645e-4951"},
+        {1e100L, QEFGCVT_SCIENTIFIC, 0, "1e+100"},
+        {HUGE_VALL, QEFGCVT_FIXED, 3, "inf"},
+        {-HUGE_VALL, QEFGCVT_GENERAL, 3, "-inf"},
+        {NAN, QEFGCVT_SCIENTIFIC, 3, "nan"},
+        {-NAN, QEFGCVT_HEX, 3, "-nan"},
+        {-0.0L, QEFGCVT_FIXED, 3, "-0.000"},
+        {-0.0001L, QEFGCVT_FIXED, 3, "-0.000"},
+        {2.5L, QEFGCVT_FIXED, 0, "2"},
+        {0.125L, QEFGCVT_FIXED, 2, "0.12"},
+        {1e20L, QEFGCVT_FIXED, 0, "100000000000000000000"},
+        {100000.0L, QEFGCVT_GENERAL, 6, "100000"},
+        {1e6L, QEFGCVT_GENERAL, 6, "1e+06"},
+        {0.0001L, QEFGCVT_GENERAL, 6, "0.0001"},
+        {0.00001L, QEFGCVT_GENERAL, 6, "1e-05"},
+        {9.5L, QEFGCVT_GENERAL, 0, "1e+01"},
+        {1.5L, QEFGCVT_GENERAL, 100000, "1.5"},
+        {-0.0L, QEFGCVT_GENERAL, 3, "-0"},
+        // A negative precision: 6, or in hexadecimal every nibble less trailing zeros.
+        {1.2345L, QEFGCVT_SCIENTIFIC, -1, "1.234500e+00"},
+        {1.2345L, QEFGCVT_FIXED, INT_MIN, "1.234500"},
+        {1.2345L, QEFGCVT_GENERAL, -7, "1.2345"},
+        {1.2345L, QEFGCVT_HEX, -1, "9.e04189374bc6a7fp-3"},
+        // Encodings the x87 refuses read as NaNs; a pseudo-denormal as the normal it scales as.
+        {from_bits(0xBFFF, uint64_t{1} << 62), QEFGCVT_FIXED, 3, "-nan"},
+        {from_bits(0x7FFF, 0), QEFGCVT_GENERAL, 3, "nan"},
+        {from_bits(0x0000, 0x8000000000000001), QEFGCVT_HEX, -1, "8.000000000000001p-16385"},
+        {from_bits(0x0000, 0x8000000000000001), QEFGCVT_SCIENTIFIC, 3, "3.362e-4932"},
+    };
+    for (const Expected& c : cases) {
+        const Ours r = ours(c.value, c.format, c.precision, 64);
+        EXPECT_TRUE(r.fitted && r.text == c.text && r.guards_intact)
+            << c.text << " (format " << c.format << ", precision " << c.precision << "): got "
+            << (r.fitted ? r.text : "nullptr");
+        const char* via_c = nullptr;
+        char buf[64];
+        char* end = qefgcvt_to_chars_from_c(buf, buf + sizeof buf, c.value, c.format, c.precision);
+        if (end != nullptr) via_c = buf;
+        EXPECT_TRUE(via_c != nullptr && std::string(buf, end) == c.text) << "from C: " << c.text;
+    }
+}
+
+// libstdc++ reads a pseudo-denormal's decimal digits without its integer bit, its hexadecimal
+// with it: the one class of encoding it converts otherwise than the x87 reads it.
+TEST(ToChars, LibstdcxxReadsPseudoDenormalsOtherwiseInDecimal) {
+    std::mt19937_64 rng(16382);
+    for (int i = 0; i < 2000; ++i) {
+        const uint64_t significand = rng() | (uint64_t{1} << 63);
+        const uint16_t sign = static_cast<uint16_t>((rng() & 1) << 15);
+        const long double pseudo = from_bits(sign, significand);
+        const int format = kFormats[rng() % 3], precision = static_cast<int>(rng() % 30);
+        EXPECT_EQ(oracle(pseudo, format, precision),
+                  oracle(from_bits(sign, significand & ~(uint64_t{1} << 63)), format, precision));
+        EXPECT_NE(oracle(pseudo, QEFGCVT_SCIENTIFIC, 20), ours(pseudo, QEFGCVT_SCIENTIFIC, 20, 64).text);
+        EXPECT_EQ(oracle(pseudo, QEFGCVT_HEX, precision % 17), ours(pseudo, QEFGCVT_HEX, precision % 17, 64).text);
+    }
+}
+
+TEST(ToChars, UnknownFormatsGiveNullptrAndWriteNothing) {
+    for (const int format : {0, 5, 6, 7, 8, -1, INT_MAX}) {
+        char buf[32];
+        std::memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(qefgcvt_to_chars(buf, buf + sizeof buf, 1.5L, format, 3), nullptr) << format;
+        EXPECT_EQ(std::string(buf, sizeof buf), std::string(sizeof buf, 'x'));
+    }
+}
+
+TEST(ToChars, CxxWrapperKeepsTheStandardsErrorConvention) {
+    char buf[16];
+    const std::to_chars_result fits = qefgcvt::to_chars(buf, buf + 16, 1.5L, std::chars_format::hex, 3);
+    EXPECT_EQ(fits.ec, std::errc{});
+    EXPECT_EQ(std::string(buf, fits.ptr), "c.000p-3");
+    const std::to_chars_result tight = qefgcvt::to_chars(buf, buf + 7, 1.5L, std::chars_format::hex, 3);
+    EXPECT_EQ(tight.ec, std::errc::value_too_large);
+    EXPECT_EQ(tight.ptr, buf + 7);
+    const std::to_chars_result unknown =
+        qefgcvt::to_chars(buf, buf + 16, 1.5L, static_cast<std::chars_format>(0), 3);
+    EXPECT_EQ(unknown.ec, std::errc::invalid_argument);
+    EXPECT_EQ(unknown.ptr, buf + 16);
+}
+
+// A precision far beyond any buffer fails at once, and one beyond every value's digits pads
+// with zeros.
+TEST(ToChars, HugePrecisions) {
+    char buf[64];
+    for (const int format : {QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED, QEFGCVT_HEX})
+        EXPECT_EQ(qefgcvt_to_chars(buf, buf + 64, 1.0L, format, INT_MAX), nullptr) << format;
+    EXPECT_EQ(ours(1.0L, QEFGCVT_GENERAL, INT_MAX, 1).text, "1");
+    const Ours general = ours(LDBL_TRUE_MIN, QEFGCVT_GENERAL, INT_MAX, 12000);
+    EXPECT_EQ(general.text, oracle(LDBL_TRUE_MIN, QEFGCVT_GENERAL, 40000));
+    for (const int format : kFormats)
+        EXPECT_EQ(compare(-LDBL_TRUE_MIN, format, 17000), "") << format;
+}
+
+// The size macros hold every value's text at their precision, and the extremes reach them.
+TEST(ToChars, SizeMacrosAreEnoughAndTight) {
+    std::mt19937_64 rng(4933);
+    std::vector<long double> values = {LDBL_MAX, LDBL_TRUE_MIN, LDBL_MIN, from_bits(0, UINT64_MAX >> 1),
+                                       from_bits(0, UINT64_MAX), 9.999999999999999999e4931L,
+                                       0.0L, HUGE_VALL, NAN, 1.0L, 0x1p-16440L, 1e-4940L};
+    for (int i = 0; i < 40; ++i) {
+        values.push_back(random_finite(rng, 0, 0));
+        values.push_back(random_finite(rng, 1, 60));
+        values.push_back(random_finite(rng, 0x7FFE - 60, 0x7FFE));
+    }
+    for (const int precision : {0, 1, 2, 3, 17, 40, 100, 1000, 11513, 11514, 11515, 13000}) {
+        size_t bound[5] = {};
+        bound[QEFGCVT_SCIENTIFIC] = QEFGCVT_TO_CHARS_SCIENTIFIC_SIZE(precision);
+        bound[QEFGCVT_FIXED] = QEFGCVT_TO_CHARS_FIXED_SIZE(precision);
+        bound[QEFGCVT_GENERAL] = QEFGCVT_TO_CHARS_GENERAL_SIZE(precision);
+        bound[QEFGCVT_HEX] = QEFGCVT_TO_CHARS_HEX_SIZE(precision);
+        for (const int format : kFormats) {
+            size_t longest = 0;
+            for (const long double v : values) {
+                for (const long double signed_value : {v, -v}) {
+                    const Ours r = ours(signed_value, format, precision, bound[format]);
+                    EXPECT_TRUE(r.fitted && r.guards_intact) << format << " " << precision;
+                    longest = std::max(longest, r.text.size());
+                }
+            }
+            EXPECT_EQ(longest, bound[format]) << "format " << format << ", precision " << precision;
+        }
+    }
+}
+
+// The caller's floating-point environment: x87 control word and flags (and MXCSR on x86_64)
+// come back as they were, and no exception is raised.
+struct Environment {
+    unsigned short control, status;
+    unsigned mxcsr = 0;
+    bool operator==(const Environment&) const = default;
+};
+Environment environment() {
+    Environment e;
+    __asm__ volatile("fnstcw %0" : "=m"(e.control));
+    __asm__ volatile("fnstsw %0" : "=m"(e.status));
+    e.status &= 0x3F;  // the exception flags
+#ifdef __x86_64__
+    __asm__ volatile("stmxcsr %0" : "=m"(e.mxcsr));
+#endif
+    return e;
+}
+
+TEST(ToChars, LeavesTheFloatingPointEnvironmentAlone) {
+    std::mt19937_64 rng(387);
+    for (const RoundingMode& m : kRoundingModes) {
+        const ScopedRounding mode(m.mode);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const Environment before = environment();
+        char buf[256];
+        for (int i = 0; i < 4000; ++i)
+            qefgcvt_to_chars(buf, buf + sizeof buf, from_bits(static_cast<uint16_t>(rng()), rng()),
+                             kFormats[i % 4], static_cast<int>(rng() % 60) - 2);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+        EXPECT_TRUE(environment() == before);
+    }
+}
+
+}  // namespace
