@@ -273,8 +273,10 @@ TEST(ToChars, Examples) {
     }
 }
 
-// libstdc++ reads a pseudo-denormal's decimal digits without its integer bit, its hexadecimal
-// with it: the one class of encoding it converts otherwise than the x87 reads it.
+// libstdc++ on the GNU C library reads a pseudo-denormal's decimal digits without its integer
+// bit, its hexadecimal with it: the one class of encoding it converts otherwise than the x87
+// reads it. (On Windows its C runtime reads them otherwise again.)
+#ifndef _WIN32
 TEST(ToChars, LibstdcxxReadsPseudoDenormalsOtherwiseInDecimal) {
     std::mt19937_64 rng(16382);
     for (int i = 0; i < 2000; ++i) {
@@ -288,6 +290,7 @@ TEST(ToChars, LibstdcxxReadsPseudoDenormalsOtherwiseInDecimal) {
         EXPECT_EQ(oracle(pseudo, QEFGCVT_HEX, precision % 17), ours(pseudo, QEFGCVT_HEX, precision % 17, 64).text);
     }
 }
+#endif
 
 TEST(ToChars, UnknownFormatsGiveNullptrAndWriteNothing) {
     for (const int format : {0, 5, 6, 7, 8, -1, INT_MAX}) {
