@@ -125,6 +125,19 @@ inline Uint256 plus(Uint256 x, uint64_t addend) noexcept {
 
 // ---- two words over one ----
 
+// All ones where c holds, else 0, without a branch: for a word wider than a register (64 bits on
+// i686), one register's mask in both halves.
+template <class Word>
+inline constexpr Word mask_of(bool c) noexcept {
+    static_assert(sizeof(Word) == 4 || sizeof(Word) == 8);
+    if constexpr (sizeof(Word) == 8 && !kWordsOf64Bits) {
+        const uint32_t half = 0u - static_cast<uint32_t>(c);
+        return (static_cast<Word>(half) << 32) | half;
+    } else {
+        return static_cast<Word>(Word{0} - static_cast<Word>(c));
+    }
+}
+
 template <class Word>
 struct QuotientRemainder {
     Word quotient;
@@ -259,10 +272,10 @@ inline constexpr QuotientRemainder<Word> divide_by_reciprocal(Word high, Word lo
         quotient = static_cast<Word>(estimate.high + high + 1 + (fraction < low));
     }
     Word remainder = static_cast<Word>(low - quotient * d);
-    const Word over = static_cast<Word>(Word{0} - static_cast<Word>(remainder > fraction));
+    const Word over = mask_of<Word>(remainder > fraction);
     quotient = static_cast<Word>(quotient + over);
     remainder = static_cast<Word>(remainder + (d & over));
-    const Word again = static_cast<Word>(Word{0} - static_cast<Word>(remainder >= d));
+    const Word again = mask_of<Word>(remainder >= d);
     quotient = static_cast<Word>(quotient - again);
     remainder = static_cast<Word>(remainder - (d & again));
     return {quotient, remainder};

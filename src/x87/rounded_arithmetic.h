@@ -48,15 +48,14 @@ struct Unrounded {
     // The dropped bits as a fraction of a unit of the kept ones, the word beyond as a sticky bit.
     const uint64_t rest =
         dropped == 0 ? u.beyond : (u.significand << (kSignificandBits - dropped)) | (u.beyond != 0);
-    constexpr uint64_t kHalf = uint64_t{1} << 63;
-    uint64_t up = 0;  // without branches on the data, which no predictor guesses
+    uint32_t up = 0;  // without branches on the data, which no predictor guesses
     switch (direction) {
-        case Direction::kNearestEven: {
-            // Past half a unit, or at half with an odd last bit: rest + 2^63 - 1 + odd carries.
-            uint64_t sum;
-            up = __builtin_add_overflow(rest, kHalf - 1 + (kept & 1), &sum);
+        case Direction::kNearestEven:
+            // Past half a unit, or at half with an odd last bit: the half bit set, and any bit
+            // below it or the last kept bit, each a bit of one register.
+            up = static_cast<uint32_t>(rest >> 63) &
+                 (static_cast<uint32_t>((rest << 1) != 0) | static_cast<uint32_t>(kept & 1));
             break;
-        }
         case Direction::kAwayFromZero: up = rest != 0; break;
         case Direction::kTowardZero: break;
     }
