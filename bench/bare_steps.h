@@ -64,7 +64,6 @@ inline int bare_steps_fixed(long double value, int places, char* buf, size_t /*l
 
 inline int bare_steps_exponent(long double value, int ndigit, char* buf, size_t /*len*/) {
     using namespace qefgcvt;
-    using ToNearest = Rounding<64, Direction::kNearestEven>;
     const Decoded x = decode(value);
     const X87Arithmetic a = caller_arithmetic();
     const int places = ndigit - 1;
@@ -76,7 +75,7 @@ inline int bare_steps_exponent(long double value, int ndigit, char* buf, size_t 
     const int binary = unit.exponent + 63;  // floor(log2(unit))
     if (!within_exact_reach(binary)) return 0;
     if (!within_one_to_ten(unit)) {
-        const Scaling s = exact_scaling_of<ToNearest>(unit, binary);
+        const Scaling s = exact_scaling_of(unit, binary, Direction::kNearestEven);
         unit = rounded(s.value, Direction::kNearestEven, 64);
     }
     uint64_t n;

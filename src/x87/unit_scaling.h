@@ -37,14 +37,14 @@ struct UnitScaled {
     bool out_of_reach() const noexcept { return decimal_exponent == kOutOfReach; }
 };
 
-// The loops' k and unrounded result for a normalised magnitude m, with `round` the chain's
-// rounding (and its test's, on the magnitude); out_of_reach beyond the reach.
+// The loops' k and unrounded result for a normalised magnitude m in the chain's rounding (that of
+// the loop's test too, on the magnitude); out_of_reach beyond the reach.
 struct Scaling {
     Unrounded value;
     int decimal_exponent;
     bool out_of_reach;
 };
-// The exact powers' reach at full precision, where scaling_of takes straight-line code: above
+// The exact powers' reach at full precision, where the scaling takes straight-line code: above
 // one, binary exponents up to 89 have j = floor(89 * log10(2)) = 26 and k <= j + 1 = 27; below
 // one, n = -binary - 1 up to 86 has j = 25 and k <= j + 2 = 27.
 inline constexpr int kExactReachAbove = 89;
@@ -61,9 +61,9 @@ inline constexpr bool within_exact_reach(int binary) noexcept {
 // What the loops of normalise find where every power they meet is exact (64-bit precision,
 // binary exponents in the reach above), with no branch on the data: above one, a comparison
 // with the next power and the quotient from a reciprocal; below one, comparisons with two
-// thresholds and one product.
-template <class R>
-[[gnu::always_inline]] inline Scaling exact_scaling_of(Normalised m, int binary) noexcept {
+// thresholds of the chain's rounding (the magnitude's direction) and one product.
+[[gnu::always_inline]] inline Scaling exact_scaling_of(Normalised m, int binary,
+                                                       Direction chain_rounding) noexcept {
     if (binary >= 0) {
         // 10^j <= 2^binary <= m < 2^(binary + 1) < 10^(j + 2): k is j or j + 1.
         const int j = floor_log10_pow2(binary);
@@ -78,7 +78,7 @@ template <class R>
     // >= 5, so the least k >= max(j, 1) with m * P_k rounding to 1 or more is one of three.
     const int j = floor_log10_pow2(-binary - 1);
     const int first = j < 1 ? 1 : j;
-    const ReachThresholds& least = kReachThresholds[static_cast<int>(R::kRoundingDirection)];
+    const ReachThresholds& least = kReachThresholds[static_cast<int>(chain_rounding)];
     const int k = first + less(m, least[first]) + less(m, least[first + 1]);
     return {times(m, kExactScales[k].value), -k, false};
 }
@@ -95,10 +95,9 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
 // straight from the table (powers_of_ten.h), compared or multiplied side by side. Each side's k
 // is monotonic in m, so tests/normalisation_test.cpp proves the candidates at both ends of
 // every binade.
-template <class R>
 [[gnu::always_inline]] inline Scaling full_precision_scaling_of(Normalised m, int binary,
-                                                                R round) noexcept {
-    const FullChain& chain = full_chain(R::kRoundingDirection);
+                                                                Direction chain_rounding) noexcept {
+    const FullChain& chain = full_chain(chain_rounding);
     if (binary >= 0) {
         // log10(m) = L lies in [binary * log10(2), (binary + 1) * log10(2)), and the greatest k
         // with P_k <= m in [L - 1 - 0.00026, L + 0.00026]: first or first + 1, at most 4932 as
@@ -121,7 +120,7 @@ template <class R>
     const int second = first < kMaxDecimalExponent ? first + 1 : first;
     const Unrounded lower = times(m, full_chain_power(chain, first));
     const Unrounded upper = times(m, full_chain_power(chain, second));
-    const bool at_upper = !at_least_one(round(lower));
+    const bool at_upper = !at_least_one(rounded(lower, chain_rounding, kSignificandBits));
     if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
     const Unrounded product = {choose(at_upper, upper.significand, lower.significand),
                                choose(at_upper, upper.exponent, lower.exponent),
@@ -164,38 +163,62 @@ Scaling narrowed_scaling_of(Normalised m, int binary, const NarrowedChain& chain
     return {product, -k, false};
 }
 
-template <class R>
-[[gnu::always_inline]] inline Scaling scaling_of(Normalised m, X87Arithmetic a, R round) noexcept {
-    const int binary = m.exponent + 63;  // floor(log2(m))
-    if constexpr (R::kPrecisionBits == 64) {
-        if (within_exact_reach(binary)) return exact_scaling_of<R>(m, binary);
-        return full_precision_scaling_of(m, binary, round);
-    } else {
-        return narrowed_scaling_of(m, binary, narrowed_chain(a), round);
-    }
-}
-
-// The scaling of a normalised magnitude m outside [1, 10) in one rounding of the arithmetic,
-// its result rounded in `direction`: out of line on x86_64, one function a rounding; inlined into
-// scale_outside_one_to_ten's lambdas on i686 (doc/performance-notes.md says why).
-template <class R>
-#if defined(__x86_64__)
-[[gnu::noinline]]
-#else
-[[gnu::always_inline]] inline
-#endif
-UnitScaled scale_in_rounding(Normalised m, Direction direction, X87Arithmetic a, R round) noexcept {
-    const Scaling s = scaling_of(m, a, round);
+// s rounded in `direction` to `bits`: the scaled signed value and its k.
+[[gnu::always_inline]] inline UnitScaled unit_scaled(const Scaling& s, Direction direction,
+                                                     int bits) noexcept {
     if (s.out_of_reach) return UnitScaled{0, 0, UnitScaled::kOutOfReach};
-    const Normalised n = rounded(s.value, direction, R::kPrecisionBits);
+    const Normalised n = rounded(s.value, direction, bits);
     return UnitScaled{n.significand, n.exponent, s.decimal_exponent};
 }
 
-inline UnitScaled scale_outside_one_to_ten(Normalised m, bool negative, X87Arithmetic a) noexcept {
+// The scaling of a normalised magnitude m of binary exponent `binary` within the exact reach at
+// full precision, its result rounded in `direction`: one function for every direction, out of line
+// on x86_64 and inlined on i686 (doc/performance-notes.md says why).
+#if defined(__x86_64__)
+[[gnu::noinline]] inline
+#else
+[[gnu::always_inline]] inline
+#endif
+UnitScaled scale_within_exact_reach(Normalised m, int binary, Direction direction,
+                                    Direction chain_rounding) noexcept {
+    return unit_scaled(exact_scaling_of(m, binary, chain_rounding), direction, kSignificandBits);
+}
+
+// The scaling of m beyond the exact reach at full precision, its result rounded in `direction`:
+// out of line, one function for every direction.
+[[gnu::noinline]] inline UnitScaled scale_beyond_exact_reach(Normalised m, int binary,
+                                                             Direction direction,
+                                                             Direction chain_rounding) noexcept {
+    return unit_scaled(full_precision_scaling_of(m, binary, chain_rounding), direction,
+                       kSignificandBits);
+}
+
+// The scaling of m under a narrowed precision, in one rounding of the arithmetic, its result
+// rounded in `direction`: out of line, one function a rounding.
+template <class R>
+[[gnu::noinline]] UnitScaled scale_narrowed(Normalised m, int binary, Direction direction,
+                                            X87Arithmetic a, R round) noexcept {
+    return unit_scaled(narrowed_scaling_of(m, binary, narrowed_chain(a), round), direction,
+                       R::kPrecisionBits);
+}
+
+// The scaling of m outside [1, 10), inlined into normalise: the exact reach at full precision,
+// the common case, without a dispatch on the rounding.
+[[gnu::always_inline]] inline UnitScaled scale_outside_one_to_ten(Normalised m, bool negative,
+                                                                  X87Arithmetic a) noexcept {
     const Direction direction = a.rounding_of(negative);
-    return with_rounding(a.magnitude_rounding, a.precision_bits(), [&](auto round) {
-        return scale_in_rounding(m, direction, a, round);
-    });
+    const int binary = m.exponent + 63;  // floor(log2(m))
+    const int bits = a.precision_bits();
+    if (bits == kSignificandBits) [[likely]] {
+        if (within_exact_reach(binary)) [[likely]]
+            return scale_within_exact_reach(m, binary, direction, a.magnitude_rounding);
+        return scale_beyond_exact_reach(m, binary, direction, a.magnitude_rounding);
+    }
+    const auto narrowed = [&](auto round) {
+        return scale_narrowed(m, binary, direction, a, round);
+    };
+    if (bits == 24) return with_rounding_to<24>(a.magnitude_rounding, narrowed);
+    return with_rounding_to<53>(a.magnitude_rounding, narrowed);
 }
 
 // Whether 1 <= m < 10: the values exponent notation takes as they are.
@@ -203,8 +226,9 @@ inline bool within_one_to_ten(Normalised m) noexcept {
     return !less(m, kExactScales[0].value) && less(m, kTen);
 }
 
-// A value in [1, 10) as it is, without a call.
-inline UnitScaled normalise(Magnitude v, bool negative, X87Arithmetic a) noexcept {
+// A value in [1, 10) as it is, without a call. Inlined into exponent notation's conversion.
+[[gnu::always_inline]] inline UnitScaled normalise(Magnitude v, bool negative,
+                                                   X87Arithmetic a) noexcept {
     const int shift = std::countl_zero(v.significand);
     const Normalised m = {v.significand << shift, v.exponent - shift};
     if (within_one_to_ten(m)) return {v.significand, v.exponent, 0};
