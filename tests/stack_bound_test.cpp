@@ -271,9 +271,9 @@ TEST(StackBound, FastPath) {
     EXPECT_LE(deepest.bytes, kFastPathBound) << deepest.call;
 }
 
-// The extreme calls inside a signal handler on an alternate stack of 8 KiB (SIGSTKSZ on many
-// systems) with a guard page below it: the kernel's signal frame (up to 3.4 KB with AVX-512
-// state) and the call together fit, else the guard page faults and the test dies.
+// The extreme calls inside a signal handler on an alternate stack of 8 KiB with a guard page
+// below it: the kernel's signal frame (some 3 KB, more with wider vector registers) and the call
+// together fit, else the guard page faults and the test dies.
 const std::vector<Call>* g_handler_calls = nullptr;
 volatile sig_atomic_t g_handler_done = 0;
 
