@@ -16,11 +16,27 @@
  * ever written at or beyond `len` bytes. They keep no state, allocate
  * nothing and may be called from any thread; the locale's radix character
  * counts towards the room the text needs.
+ *
+ * QEFGCVT_QFCVT_R_SIZE(ndigit) and QEFGCVT_QECVT_R_SIZE(ndigit) are bytes
+ * enough for any value at that count in any locale (a radix character takes
+ * at most MB_LEN_MAX bytes): char buf[QEFGCVT_QECVT_R_SIZE(17)] holds every
+ * qecvt_r(v, 17, ...) text.
  */
 #ifndef QEFGCVT_R_H
 #define QEFGCVT_R_H
 
+#include <limits.h>
 #include <stddef.h>
+
+/* The most integer digits of a long double (LDBL_MAX < 10^4933), the radix,
+ * ndigit places and the terminator; at ndigit <= 0 the digits and the
+ * terminator. */
+#define QEFGCVT_QFCVT_R_SIZE(ndigit) \
+    ((ndigit) > 0 ? (size_t)4933 + MB_LEN_MAX + (size_t)(ndigit) + 1 : (size_t)4934)
+/* One digit (two after a carry to 10), the radix, ndigit - 1 digits and the
+ * terminator; at ndigit < 2 the text of a NaN, "-nan" and the terminator. */
+#define QEFGCVT_QECVT_R_SIZE(ndigit) \
+    ((ndigit) >= 2 ? (size_t)(ndigit) + MB_LEN_MAX + 2 : (size_t)5)
 
 #ifdef __cplusplus
 #define QEFGCVT_R_NOEXCEPT noexcept

@@ -248,6 +248,21 @@ TEST_P(Locales, RadixLengthDecidesTheFit) {
     EXPECT_EQ(qe(LDBL_TRUE_MIN, 3, 4 + radix), ok("365", -4950));
     EXPECT_EQ(qe(LDBL_TRUE_MIN, 3, 3 + radix), failed(0));
 }
+// The size macros hold the longest texts at each count in every locale: the most integer
+// digits, carries to a new digit, the non-finite.
+TEST_P(Locales, SizeMacrosHoldTheLongestTexts) {
+    ScopedLocale locale(GetParam());
+    ASSERT_TRUE(locale.ok()) << GetParam() << " is missing: generate it with localedef";
+    const long double values[] = {-LDBL_MAX, 9.999999999999999999e4931L, 9.5L, 99.99L,
+                                  -LDBL_TRUE_MIN, 0.0L, -HUGE_VALL, -NAN};
+    for (const long double v : values) {
+        for (const int n : {INT_MIN, -4933, -1, 0, 1, 2, 3, 17, 100, 5000}) {
+            EXPECT_TRUE(well_formed(qf(v, n, QEFGCVT_QFCVT_R_SIZE(n))) &&
+                        qf(v, n, QEFGCVT_QFCVT_R_SIZE(n)).status == 0) << v << " at " << n;
+            EXPECT_EQ(qe(v, n, QEFGCVT_QECVT_R_SIZE(n)).status, 0) << v << " at " << n;
+        }
+    }
+}
 INSTANTIATE_TEST_SUITE_P(All, Locales, testing::ValuesIn(kLocales),
                          [](const auto& param_info) { return std::string(param_info.param).substr(0, 5); });
 
