@@ -22,7 +22,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(QEFGCVT_RUNTIME_PACKAGE libqefgcvt-r${PROJECT_VERSION_MAJOR})
 set(QEFGCVT_DEVELOPMENT_PACKAGE libqefgcvt-r-dev)
-set(QEFGCVT_MAINTAINER "qefgcvt_r developers <qefgcvt-r@example.org>" CACHE STRING
+set(QEFGCVT_MAINTAINER "qefgcvt_r maintainers <maintainers@qefgcvt-r.example>" CACHE STRING
   "The packages' maintainer, Name <mail address>")
 
 set(QEFGCVT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qefgcvt_r)
@@ -119,6 +119,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qefgcvt_r)
 set(CPACK_PACKAGE_VENDOR "qefgcvt_r")
 set(CPACK_PACKAGE_CONTACT "${QEFGCVT_MAINTAINER}")
+set(CPACK_PACKAGE_LICENSE MIT)  # the text: LICENSE, and debian/copyright in each package
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
