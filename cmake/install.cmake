@@ -9,10 +9,10 @@
 #     lib/pkgconfig/qefgcvt_r.pc, lib/pkgconfig/qefgcvt_to_chars.pc
 #     share/man/man3/qfcvt_r.3, share/man/man3/qecvt_r.3, share/man/man3/qefgcvt_to_chars.3
 #   With the prefix /usr on Debian (-DCMAKE_INSTALL_PREFIX=/usr), Debian's layout: the libraries,
-#   the CMake package and the .pc file under the multiarch directory (lib/x86_64-linux-gnu,
+#   the CMake package and the .pc files under the multiarch directory (lib/x86_64-linux-gnu,
 #   lib/i386-linux-gnu), the manual pages compressed, and each package's copyright and changelog
 #   under share/doc/<package>. cpack -G DEB (in such a build directory) makes the runtime
-#   package, with the versioned shared library alone, and the development package, with
+#   package, with the versioned shared libraries alone, and the development package, with
 #   everything else.
 set(QEFGCVT_DEBIAN_LAYOUT OFF)
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version)
