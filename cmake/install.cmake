@@ -1,16 +1,18 @@
 # Installing the library like any C library, and packaging it for Debian.
 #
 #   cmake --install build --prefix /usr/local   places, below the prefix:
-#     include/qefgcvt_r.h
+#     include/qefgcvt_r.h, include/qefgcvt_to_chars.h, include/qefgcvt_to_chars.hpp
 #     lib/libqefgcvt_r.so.1.0.0, lib/libqefgcvt_r.so.1 and lib/libqefgcvt_r.so, lib/libqefgcvt_r.a
-#     lib/cmake/qefgcvt_r/   config, version and exported targets for find_package(qefgcvt_r)
-#     lib/pkgconfig/qefgcvt_r.pc
-#     share/man/man3/qfcvt_r.3, share/man/man3/qecvt_r.3
+#     lib/libqefgcvt_to_chars.so.1.0.0, .so.1 and .so, lib/libqefgcvt_to_chars.a
+#     lib/cmake/qefgcvt_r/   config, version and exported targets for find_package(qefgcvt_r),
+#                            both libraries
+#     lib/pkgconfig/qefgcvt_r.pc, lib/pkgconfig/qefgcvt_to_chars.pc
+#     share/man/man3/qfcvt_r.3, share/man/man3/qecvt_r.3, share/man/man3/qefgcvt_to_chars.3
 #   With the prefix /usr on Debian (-DCMAKE_INSTALL_PREFIX=/usr), Debian's layout: the libraries,
-#   the CMake package and the .pc file under the multiarch directory (lib/x86_64-linux-gnu,
+#   the CMake package and the .pc files under the multiarch directory (lib/x86_64-linux-gnu,
 #   lib/i386-linux-gnu), the manual pages compressed, and each package's copyright and changelog
 #   under share/doc/<package>. cpack -G DEB (in such a build directory) makes the runtime
-#   package, with the versioned shared library alone, and the development package, with
+#   package, with the versioned shared libraries alone, and the development package, with
 #   everything else.
 set(QEFGCVT_DEBIAN_LAYOUT OFF)
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version)
@@ -22,7 +24,7 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 set(QEFGCVT_RUNTIME_PACKAGE libqefgcvt-r${PROJECT_VERSION_MAJOR})
 set(QEFGCVT_DEVELOPMENT_PACKAGE libqefgcvt-r-dev)
-set(QEFGCVT_MAINTAINER "qefgcvt_r developers <qefgcvt-r@example.org>" CACHE STRING
+set(QEFGCVT_MAINTAINER "qefgcvt_r maintainers <maintainers@qefgcvt-r.example>" CACHE STRING
   "The packages' maintainer, Name <mail address>")
 
 set(QEFGCVT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qefgcvt_r)
@@ -38,10 +40,21 @@ if(qefgcvt_r_USE_STATIC_LIBS)
 else()
   add_library(qefgcvt_r::qefgcvt_r ALIAS qefgcvt_r)
 endif()
+# libqefgcvt_to_chars alike: qefgcvt_r::qefgcvt_to_chars_shared, qefgcvt_r::qefgcvt_to_chars_static
+# and qefgcvt_r::qefgcvt_to_chars, in the same package.
+set_target_properties(qefgcvt_to_chars PROPERTIES EXPORT_NAME qefgcvt_to_chars_shared)
+add_library(qefgcvt_r::qefgcvt_to_chars_shared ALIAS qefgcvt_to_chars)
+add_library(qefgcvt_r::qefgcvt_to_chars_static ALIAS qefgcvt_to_chars_static)
+if(qefgcvt_r_USE_STATIC_LIBS)
+  add_library(qefgcvt_r::qefgcvt_to_chars ALIAS qefgcvt_to_chars_static)
+else()
+  add_library(qefgcvt_r::qefgcvt_to_chars ALIAS qefgcvt_to_chars)
+endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/qefgcvt_r.h
+  ${PROJECT_SOURCE_DIR}/include/qefgcvt_to_chars.h ${PROJECT_SOURCE_DIR}/include/qefgcvt_to_chars.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
-install(TARGETS qefgcvt_r qefgcvt_r_static EXPORT qefgcvt_r-targets
+install(TARGETS qefgcvt_r qefgcvt_r_static qefgcvt_to_chars qefgcvt_to_chars_static EXPORT qefgcvt_r-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
     NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
@@ -63,11 +76,14 @@ install(FILES ${PROJECT_BINARY_DIR}/qefgcvt_r-config.cmake
 # (cmake --install --prefix, a package, a copied tree): lib/pkgconfig/../.. is the prefix.
 file(RELATIVE_PATH QEFGCVT_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" QEFGCVT_PC_TO_PREFIX "${QEFGCVT_PC_TO_PREFIX}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/qefgcvt_r.pc.in ${PROJECT_BINARY_DIR}/qefgcvt_r.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/qefgcvt_r.pc
+foreach(pc qefgcvt_r qefgcvt_to_chars)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+endforeach()
+install(FILES ${PROJECT_BINARY_DIR}/qefgcvt_r.pc ${PROJECT_BINARY_DIR}/qefgcvt_to_chars.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
 
-set(QEFGCVT_MAN_PAGES ${PROJECT_SOURCE_DIR}/man/qfcvt_r.3 ${PROJECT_SOURCE_DIR}/man/qecvt_r.3)
+set(QEFGCVT_MAN_PAGES ${PROJECT_SOURCE_DIR}/man/qfcvt_r.3 ${PROJECT_SOURCE_DIR}/man/qecvt_r.3
+  ${PROJECT_SOURCE_DIR}/man/qefgcvt_to_chars.3)
 if(NOT QEFGCVT_DEBIAN_LAYOUT)
   install(FILES ${QEFGCVT_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
 else()
@@ -90,9 +106,11 @@ else()
   add_custom_target(qefgcvt_r_debian_files ALL DEPENDS ${compressed})
   install(FILES ${PROJECT_BINARY_DIR}/debian/qfcvt_r.3qefgcvt_r.gz
     ${PROJECT_BINARY_DIR}/debian/qecvt_r.3qefgcvt_r.gz
+    ${PROJECT_BINARY_DIR}/debian/qefgcvt_to_chars.3qefgcvt_r.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
   # Stripped as Debian strips them (dh_strip): no debugging sections, no .comment and .note.
-  foreach(library qefgcvt_r:Runtime qefgcvt_r_static:Development)
+  foreach(library qefgcvt_r:Runtime qefgcvt_r_static:Development qefgcvt_to_chars:Runtime
+    qefgcvt_to_chars_static:Development)
     string(REPLACE ":" ";" library ${library})
     list(GET library 0 target)
     list(GET library 1 component)
@@ -111,7 +129,7 @@ else()
   endforeach()
 endif()
 
-# Debian packages: libqefgcvt-r1 (the shared library) and libqefgcvt-r-dev (what building against
+# Debian packages: libqefgcvt-r1 (the shared libraries) and libqefgcvt-r-dev (what building against
 # it takes). Debian names allow no underscore. The runtime package carries the shlibs and symbols
 # files and the ldconfig trigger; its Depends comes from dpkg-shlibdeps at cpack time
 # (debian/cpack-config.cmake), which also refuses a build without Debian's layout.
@@ -119,6 +137,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME qefgcvt_r)
 set(CPACK_PACKAGE_VENDOR "qefgcvt_r")
 set(CPACK_PACKAGE_CONTACT "${QEFGCVT_MAINTAINER}")
+set(CPACK_PACKAGE_LICENSE MIT)  # the text: LICENSE, and debian/copyright in each package
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -141,9 +161,10 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "digits of x87 80-bit long double values
 qfcvt_r and qecvt_r write the exact decimal digits of an x87 80-bit long
 double in fixed or exponent notation: bare digits, the decimal point's
 position and the sign, in the caller's rounding mode and locale, with no
-heap, no state and no lock.
+heap, no state and no lock. qefgcvt_to_chars writes the text that
+std::to_chars gives for one, correctly rounded in any rounding mode.
 .
-This package holds the shared library.")
+This package holds the shared libraries, libqefgcvt_r and libqefgcvt_to_chars.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${QEFGCVT_DEVELOPMENT_PACKAGE})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_MULTIARCH same)
@@ -153,10 +174,11 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "digits of x87 80-bit long double va
 qfcvt_r and qecvt_r write the exact decimal digits of an x87 80-bit long
 double in fixed or exponent notation: bare digits, the decimal point's
 position and the sign, in the caller's rounding mode and locale, with no
-heap, no state and no lock.
+heap, no state and no lock. qefgcvt_to_chars writes the text that
+std::to_chars gives for one, correctly rounded in any rounding mode.
 .
-This package holds the header, the static library, the CMake package, the
-pkg-config file and the manual pages.")
+This package holds the headers, the static libraries, the CMake package, the
+pkg-config files and the manual pages.")
 file(WRITE ${PROJECT_BINARY_DIR}/debian/control "")  # dpkg-shlibdeps reads it, and needs nothing
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/cpack-config.cmake.in
   ${PROJECT_BINARY_DIR}/debian/cpack-config.cmake.configured @ONLY)

@@ -44,6 +44,17 @@ long env_or(const char* name, long fallback) {
     return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
 
+// The oracle is libstdc++'s std::to_chars. libc++'s converts a long double as a double (its
+// LDBL_TRUE_MIN is 0), so the tests that hold ours against the oracle run on libstdc++ alone;
+// on libc++ (stage 62) they are skipped, and the tests that need no oracle run.
+#ifdef __GLIBCXX__
+constexpr bool kLibstdcxxOracle = true;
+#else
+constexpr bool kLibstdcxxOracle = false;
+#endif
+#define SKIP_WITHOUT_LIBSTDCXX_ORACLE() \
+    if (!kLibstdcxxOracle) GTEST_SKIP() << "std::to_chars is not libstdc++'s"
+
 // libstdc++'s text, or "<too large>" where even 40,000 bytes do not hold it.
 std::string oracle(long double v, int format, int precision) {
     static thread_local std::vector<char> buffer(40000);
@@ -157,6 +168,7 @@ long double hex_tie(long double v, int precision, std::mt19937_64& rng) {
 }
 
 TEST(ToChars, MatchesLibstdcxxByteForByte) {
+    SKIP_WITHOUT_LIBSTDCXX_ORACLE();
     const long cases = env_or("QEFGCVT_TO_CHARS_CASES", 400000);
     const int threads = static_cast<int>(env_or("QEFGCVT_TO_CHARS_THREADS", 4));
     const uint64_t seed = static_cast<uint64_t>(env_or("QEFGCVT_TO_CHARS_SEED", 20261101));
@@ -199,6 +211,7 @@ TEST(ToChars, MatchesLibstdcxxByteForByte) {
 // Every format at precisions around where the digits' making changes hands (the stack and the
 // caller's buffer, the fast and the exact path), for the extremes and the carries.
 TEST(ToChars, ExtremesAtEveryPrecisionUpTo130) {
+    SKIP_WITHOUT_LIBSTDCXX_ORACLE();
     const long double values[] = {LDBL_MAX, LDBL_TRUE_MIN, LDBL_MIN, from_bits(0, UINT64_MAX >> 1),
                                   9.999999999999999999e4931L, 9.9999999999999999999L, 0.000099999999999999999L,
                                   0x1p64L, 0x1p64L - 1, 1e19L, 0.1L, 1.0L + 0x1p-63L, 0.0L};
@@ -278,6 +291,7 @@ TEST(ToChars, Examples) {
 // reads it. (On Windows its C runtime reads them otherwise again.)
 #ifndef _WIN32
 TEST(ToChars, LibstdcxxReadsPseudoDenormalsOtherwiseInDecimal) {
+    SKIP_WITHOUT_LIBSTDCXX_ORACLE();
     std::mt19937_64 rng(16382);
     for (int i = 0; i < 2000; ++i) {
         const uint64_t significand = rng() | (uint64_t{1} << 63);
@@ -322,6 +336,7 @@ TEST(ToChars, HugePrecisions) {
     for (const int format : {QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED, QEFGCVT_HEX})
         EXPECT_EQ(qefgcvt_to_chars(buf, buf + 64, 1.0L, format, INT_MAX), nullptr) << format;
     EXPECT_EQ(ours(1.0L, QEFGCVT_GENERAL, INT_MAX, 1).text, "1");
+    SKIP_WITHOUT_LIBSTDCXX_ORACLE();
     const Ours general = ours(LDBL_TRUE_MIN, QEFGCVT_GENERAL, INT_MAX, 12000);
     EXPECT_EQ(general.text, oracle(LDBL_TRUE_MIN, QEFGCVT_GENERAL, 40000));
     for (const int format : kFormats)

@@ -7,18 +7,25 @@ require_packages pkgconf man-db groff-base
 # check_installed_tree PREFIX [COMPILER FLAGS...]: what `cmake --install` promises is there;
 # the manual pages render without a warning and their examples print what they show.
 check_installed_tree() {
-  local prefix=$1 page warnings
+  local prefix=$1 page warnings library exports
   shift
-  for file in include/qefgcvt_r.h lib/libqefgcvt_r.a lib/libqefgcvt_r.so lib/libqefgcvt_r.so.1 \
+  for file in include/qefgcvt_r.h include/qefgcvt_to_chars.h include/qefgcvt_to_chars.hpp \
     lib/cmake/qefgcvt_r/qefgcvt_r-config.cmake lib/cmake/qefgcvt_r/qefgcvt_r-config-version.cmake \
-    lib/pkgconfig/qefgcvt_r.pc share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3; do
+    share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3 share/man/man3/qefgcvt_to_chars.3; do
     [ -e "$prefix/$file" ] || install_fail "$prefix/$file is missing"
   done
-  [[ "$(readlink "$prefix/lib/libqefgcvt_r.so.1")" =~ ^libqefgcvt_r\.so\.1\.[0-9]+\.[0-9]+$ ]] ||
-    install_fail "libqefgcvt_r.so.1 does not name a file libqefgcvt_r.so.1.x.y"
-  readelf -dW "$prefix/lib/libqefgcvt_r.so.1" | grep 'SONAME.*\[libqefgcvt_r\.so\.1\]' >/dev/null ||
-    install_fail "the shared library's SONAME is not libqefgcvt_r.so.1"
-  sh "$ROOT/tests/check_exports.sh" "$prefix/lib/libqefgcvt_r.so.1"
+  for library in "qefgcvt_r:qfcvt_r qecvt_r" "qefgcvt_to_chars:qefgcvt_to_chars"; do
+    exports=${library#*:}
+    library=${library%%:*}
+    for file in lib/lib$library.a lib/lib$library.so lib/lib$library.so.1 lib/pkgconfig/$library.pc; do
+      [ -e "$prefix/$file" ] || install_fail "$prefix/$file is missing"
+    done
+    [[ "$(readlink "$prefix/lib/lib$library.so.1")" =~ ^lib$library\.so\.1\.[0-9]+\.[0-9]+$ ]] ||
+      install_fail "lib$library.so.1 does not name a file lib$library.so.1.x.y"
+    readelf -dW "$prefix/lib/lib$library.so.1" | grep "SONAME.*\[lib$library\.so\.1\]" >/dev/null ||
+      install_fail "lib$library.so.1's SONAME is not lib$library.so.1"
+    EXPORTS=$exports sh "$ROOT/tests/check_exports.sh" "$prefix/lib/lib$library.so.1"
+  done
   for page in "$prefix"/share/man/man3/*.3; do
     warnings=$({ man --warnings -l "$page" >/dev/null; } 2>&1)
     warnings+=$(groff -ww -z -man -Tutf8 "$page" 2>&1)

@@ -2,7 +2,8 @@
 # unpacked rather than installed, as they would replace g++-multilib): the static library built
 # against its headers, and the C program of tests/c_library/ linked with it alone, by its C
 # compiler and with no C++ library. The program runs the case tables and compares qfcvt_r with
-# that C library's own snprintf("%.*Lf") in all four rounding modes.
+# that C library's own snprintf("%.*Lf") in all four rounding modes, and qefgcvt_to_chars (its
+# static library beside) with snprintf's %Le, %Lf and %Lg to nearest.
 require_packages musl-tools
 musl_i386=$ROOT/build-musl-i686-root
 if [ ! -e "$musl_i386/usr/lib/i386-linux-musl/libc.a" ]; then

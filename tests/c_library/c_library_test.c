@@ -3,7 +3,10 @@
  *   - the documented case tables (case_tables.h);
  *   - qfcvt_r against that C library's own snprintf("%.*Lf") text of the magnitude, in all four
  *     rounding modes, for random finite values and places, with the buffer exactly as long as
- *     the text needs (it fits) or one byte shorter (it fails), guard bytes beyond it.
+ *     the text needs (it fits) or one byte shorter (it fails), guard bytes beyond it;
+ *   - qefgcvt_to_chars: the consumer's table (tests/consumer/to_chars_checks.h), and its
+ *     scientific, fixed and general text against snprintf("%.*Le", "%.*Lf", "%.*Lg") to nearest
+ *     for random finite values and precisions, into exactly the text's length and one byte less.
  * The text becomes digits by the rule of qfcvt_r(3): the integer digits and the fraction digits,
  * decpt the number of integer digits, and, for a nonzero value with places, its leading zeros
  * dropped, each lowering decpt: "0.012" -> "12", decpt -1.
@@ -15,6 +18,7 @@
 #include <string.h>
 
 #include "case_tables.h"
+#include "consumer/to_chars_checks.h"
 #include "qefgcvt_r.h"
 
 enum {
@@ -152,8 +156,49 @@ static int run_random(const char *mode_name, int mode, uint64_t seed) {
     return failures;
 }
 
+/* qefgcvt_to_chars against snprintf's %e, %f and %g to nearest: the text into its exact length,
+ * then into one byte less (NULL), guard bytes untouched. */
+static int run_to_chars_random(uint64_t seed) {
+    static const char *const conversions[] = {"%.*Le", "%.*Lf", "%.*Lg"};
+    /* kTextBytes with the sign: the longest text, -LDBL_MAX at kMaxPlaces, and snprintf's NUL. */
+    static char expected[kTextBytes + 1], storage[kTextBytes + 1 + kGuardBytes];
+    uint64_t state = seed;
+    int failures = 0, i, format;
+    fesetround(FE_TONEAREST);
+    for (i = 0; i < 2 * kValuesPerModeAndClass / 10; ++i) {
+        const long double value = random_finite(&state, i % 2);
+        const int precision = (int)(next_random(&state) % (kMaxPlaces + 1));
+        for (format = QEFGCVT_SCIENTIFIC; format <= QEFGCVT_GENERAL; ++format) {
+            const size_t len = (size_t)snprintf(expected, sizeof expected, conversions[format - 1],
+                                                precision, value);
+            size_t room;
+            for (room = len; room + 1 >= len && room <= len; --room) {
+                const char *end;
+                size_t g;
+                int guards_intact = 1;
+                memset(storage, kGuard, room + kGuardBytes);
+                end = qefgcvt_to_chars(storage, storage + room, value, format, precision);
+                for (g = room; g < room + kGuardBytes; ++g)
+                    guards_intact &= (unsigned char)storage[g] == kGuard;
+                if (guards_intact && (room == len ? end == storage + len &&
+                                                        memcmp(storage, expected, len) == 0
+                                                  : end == NULL))
+                    continue;
+                if (++failures <= kReportedMismatches)
+                    printf("qefgcvt_to_chars(%La, format %d, precision %d) into %u bytes: %.*s, "
+                           "snprintf: %s\n", value, format, precision, (unsigned)room,
+                           end ? (int)(end - storage) : 4, end ? storage : "NULL", expected);
+            }
+        }
+    }
+    printf("to_chars: %d random values, %d mismatches with snprintf\n",
+           2 * kValuesPerModeAndClass / 10, failures);
+    return failures;
+}
+
 /* c_library_test tables: the case tables; c_library_test MODE (nearest, upward, downward,
- * towardzero): the comparison with snprintf in that rounding mode. */
+ * towardzero): the comparison with snprintf in that rounding mode; c_library_test to_chars:
+ * qefgcvt_to_chars's table and its comparison with snprintf. */
 int main(int argc, char **argv) {
     static const struct {
         int mode;
@@ -169,11 +214,13 @@ int main(int argc, char **argv) {
                              sizeof qtest_fixed_cases / sizeof qtest_fixed_cases[0]) +
                    run_table("qecvt_r table", qecvt_r, qtest_exponent_cases,
                              sizeof qtest_exponent_cases / sizeof qtest_exponent_cases[0]);
+    if (argc == 2 && strcmp(argv[1], "to_chars") == 0)
+        failures = run_to_chars_checks() + run_to_chars_random(20261231u);
     for (m = 0; m < sizeof modes / sizeof modes[0]; ++m)
         if (argc == 2 && strcmp(argv[1], modes[m].name) == 0)
             failures = run_random(modes[m].name, modes[m].mode, 20261230u + m);
     if (failures < 0) {
-        printf("usage: %s tables|nearest|upward|downward|towardzero\n", argv[0]);
+        printf("usage: %s tables|nearest|upward|downward|towardzero|to_chars\n", argv[0]);
         return 2;
     }
     printf("%d passed, %d failed\n", failures == 0, failures != 0);

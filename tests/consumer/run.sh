@@ -6,7 +6,8 @@
 # hold the library (the Debian packages). The routes: find_package (qefgcvt_r::qefgcvt_r shared,
 # then static with qefgcvt_r_USE_STATIC_LIBS, and qefgcvt_r::qefgcvt_r_static), pkg-config from
 # CMake, and plain compiler lines: pkg-config's flags, pkg-config --static into a fully static
-# program, and -lqefgcvt_r.
+# program, and -lqefgcvt_r; the same for libqefgcvt_to_chars (qefgcvt_r::qefgcvt_to_chars,
+# pkg-config qefgcvt_to_chars, -lqefgcvt_to_chars).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 toolchain=()
@@ -36,26 +37,36 @@ fail() {
   exit 1
 }
 
-# check PROGRAM shared|static: a shared program binds both functions at version QEFGCVT_R_1 from
-# libqefgcvt_r.so.1, a static one holds them itself; then it runs and its checks pass.
+# check PROGRAM shared|static [LIBRARY]: a shared program binds the library's functions at its
+# version from its .so.1, a static one holds them itself; then it runs and its checks pass.
+# LIBRARY: qefgcvt_r (qfcvt_r and qecvt_r, QEFGCVT_R_1), the default, or qefgcvt_to_chars.
 check() {
-  local program=$1 kind=$2
-  if [ "$kind" = shared ]; then
-    readelf -dW "$program" | grep 'NEEDED.*\[libqefgcvt_r\.so\.1\]' >/dev/null ||
-      fail "$program does not load libqefgcvt_r.so.1"
-    [ "$(readelf --dyn-syms -W "$program" | grep -cE 'UND (qfcvt_r|qecvt_r)@QEFGCVT_R_1')" -eq 2 ] ||
-      fail "$program does not bind qfcvt_r and qecvt_r at version QEFGCVT_R_1"
+  local program=$1 kind=$2 library=${3:-qefgcvt_r} functions version count
+  if [ "$library" = qefgcvt_r ]; then
+    functions='qfcvt_r|qecvt_r' version=QEFGCVT_R_1 count=2
   else
-    if readelf -dW "$program" | grep 'libqefgcvt_r' >/dev/null; then fail "$program loads the shared library"; fi
-    [ "$(nm "$program" | grep -cE ' T (qfcvt_r|qecvt_r)$')" -eq 2 ] ||
-      fail "$program does not hold qfcvt_r and qecvt_r"
+    functions=qefgcvt_to_chars version=QEFGCVT_TO_CHARS_1 count=1
+  fi
+  if [ "$kind" = shared ]; then
+    readelf -dW "$program" | grep "NEEDED.*\[lib$library\.so\.1\]" >/dev/null ||
+      fail "$program does not load lib$library.so.1"
+    [ "$(readelf --dyn-syms -W "$program" | grep -cE "UND ($functions)@$version")" -eq $count ] ||
+      fail "$program does not bind $functions at version $version"
+  else
+    if readelf -dW "$program" | grep "lib$library" >/dev/null; then fail "$program loads the shared library"; fi
+    [ "$(nm "$program" | grep -cE " T ($functions)\$")" -eq $count ] ||
+      fail "$program does not hold $functions"
   fi
   "$program" >"$program.log" || { cat "$program.log"; fail "$program failed its checks"; }
   echo "   $(basename "$program") ($kind): $(tail -n 1 "$program.log")"
 }
 
 for language in C CXX; do
-  if [ "$language" = C ]; then source=$here/consumer.c compiler=cc; else source=$here/consumer.cpp compiler=c++; fi
+  if [ "$language" = C ]; then
+    source=$here/consumer.c to_chars_source=$here/to_chars_consumer.c compiler=cc std=()
+  else
+    source=$here/consumer.cpp to_chars_source=$here/to_chars_consumer.cpp compiler=c++ std=(-std=c++17)
+  fi
   for use_static in OFF ON; do
     dir=$work/$language-static-$use_static
     echo "== consumer, $language, CMake, qefgcvt_r_USE_STATIC_LIBS=$use_static"
@@ -65,6 +76,9 @@ for language in C CXX; do
     check "$dir/via_find_package" "$([ $use_static = ON ] && echo static || echo shared)"
     check "$dir/via_find_package_static" static
     check "$dir/via_pkg_config" shared
+    check "$dir/to_chars_via_find_package" "$([ $use_static = ON ] && echo static || echo shared)" qefgcvt_to_chars
+    check "$dir/to_chars_via_find_package_static" static qefgcvt_to_chars
+    check "$dir/to_chars_via_pkg_config" shared qefgcvt_to_chars
   done
 
   echo "== consumer, $language, compiler lines"
@@ -78,4 +92,16 @@ for language in C CXX; do
   check "$work/$language-pkg-config-static" static
   $compiler "${flags[@]}" "$source" "${plain[@]}" -lqefgcvt_r -o "$work/$language-plain"
   check "$work/$language-plain" shared
+
+  # shellcheck disable=SC2046
+  $compiler "${flags[@]}" "${std[@]}" "$to_chars_source" $(pkg-config --cflags --libs qefgcvt_to_chars) \
+    -o "$work/$language-to-chars-pkg-config"
+  check "$work/$language-to-chars-pkg-config" shared qefgcvt_to_chars
+  # shellcheck disable=SC2046
+  $compiler "${flags[@]}" "${std[@]}" -static "$to_chars_source" \
+    $(pkg-config --static --cflags --libs qefgcvt_to_chars) -o "$work/$language-to-chars-pkg-config-static"
+  check "$work/$language-to-chars-pkg-config-static" static qefgcvt_to_chars
+  $compiler "${flags[@]}" "${std[@]}" "$to_chars_source" "${plain[@]}" -lqefgcvt_to_chars \
+    -o "$work/$language-to-chars-plain"
+  check "$work/$language-to-chars-plain" shared qefgcvt_to_chars
 done
