@@ -48,8 +48,9 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
     const bool in_word = v.exponent < 0 || v.significand == 0 ||
                          (v.exponent < 64 && (v.significand >> (63 - v.exponent) >> 1) == 0);
     if (!in_word) return long_integer_text(out, last, v);
-    // Rounded, at most 2^64: 20 digits and the terminator.
-    char digits[24];
+    // Rounded, at most 2^64: 20 digits and the terminator, in a buffer that takes the fast
+    // path's one fixed copy.
+    char digits[kCopyBytes];
     int decpt;
     const int status = NativeFormatter::fixed_digits(v, direction, TextRoom::bare(0, sizeof digits),
                                                      &decpt, digits);
