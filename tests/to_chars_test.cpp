@@ -286,9 +286,9 @@ TEST(ToChars, Examples) {
     }
 }
 
-// libstdc++ on the GNU C library reads a pseudo-denormal's decimal digits without its integer
-// bit, its hexadecimal with it: the one class of encoding it converts otherwise than the x87
-// reads it. (On Windows its C runtime reads them otherwise again.)
+// libstdc++ on the platform's C library reads a pseudo-denormal's decimal digits without its
+// integer bit, its hexadecimal with it: the one class of encoding it converts otherwise than the
+// x87 reads it. (On Windows its C runtime reads them otherwise again.)
 #ifndef _WIN32
 TEST(ToChars, LibstdcxxReadsPseudoDenormalsOtherwiseInDecimal) {
     SKIP_WITHOUT_LIBSTDCXX_ORACLE();
