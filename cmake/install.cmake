@@ -29,27 +29,19 @@ set(QEFGCVT_MAINTAINER "qefgcvt_r maintainers <maintainers@qefgcvt-r.example>" C
 
 set(QEFGCVT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qefgcvt_r)
 
-# Installed names: qefgcvt_r::qefgcvt_r_shared and qefgcvt_r::qefgcvt_r_static; the config adds
-# qefgcvt_r::qefgcvt_r, which picks one of them. The same names serve projects that build this
-# tree beside their own (add_subdirectory, FetchContent).
-set_target_properties(qefgcvt_r PROPERTIES EXPORT_NAME qefgcvt_r_shared)
-add_library(qefgcvt_r::qefgcvt_r_shared ALIAS qefgcvt_r)
-add_library(qefgcvt_r::qefgcvt_r_static ALIAS qefgcvt_r_static)
-if(qefgcvt_r_USE_STATIC_LIBS)
-  add_library(qefgcvt_r::qefgcvt_r ALIAS qefgcvt_r_static)
-else()
-  add_library(qefgcvt_r::qefgcvt_r ALIAS qefgcvt_r)
-endif()
-# libqefgcvt_to_chars alike: qefgcvt_r::qefgcvt_to_chars_shared, qefgcvt_r::qefgcvt_to_chars_static
-# and qefgcvt_r::qefgcvt_to_chars, in the same package.
-set_target_properties(qefgcvt_to_chars PROPERTIES EXPORT_NAME qefgcvt_to_chars_shared)
-add_library(qefgcvt_r::qefgcvt_to_chars_shared ALIAS qefgcvt_to_chars)
-add_library(qefgcvt_r::qefgcvt_to_chars_static ALIAS qefgcvt_to_chars_static)
-if(qefgcvt_r_USE_STATIC_LIBS)
-  add_library(qefgcvt_r::qefgcvt_to_chars ALIAS qefgcvt_to_chars_static)
-else()
-  add_library(qefgcvt_r::qefgcvt_to_chars ALIAS qefgcvt_to_chars)
-endif()
+# Installed names, for each library L (qefgcvt_r, qefgcvt_to_chars): qefgcvt_r::L_shared and
+# qefgcvt_r::L_static; the config adds qefgcvt_r::L, which picks one of them. The same names
+# serve projects that build this tree beside their own (add_subdirectory, FetchContent).
+foreach(library qefgcvt_r qefgcvt_to_chars)
+  set_target_properties(${library} PROPERTIES EXPORT_NAME ${library}_shared)
+  add_library(qefgcvt_r::${library}_shared ALIAS ${library})
+  add_library(qefgcvt_r::${library}_static ALIAS ${library}_static)
+  if(qefgcvt_r_USE_STATIC_LIBS)
+    add_library(qefgcvt_r::${library} ALIAS ${library}_static)
+  else()
+    add_library(qefgcvt_r::${library} ALIAS ${library})
+  endif()
+endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/qefgcvt_r.h
   ${PROJECT_SOURCE_DIR}/include/qefgcvt_to_chars.h ${PROJECT_SOURCE_DIR}/include/qefgcvt_to_chars.hpp
