@@ -109,7 +109,7 @@ int with_zero_places(int digits, TextRoom room, int* decpt, char* buf) noexcept 
 // An integer's digits, in a word where it fits one, then the places' zeros.
 int digits_of_integer(Magnitude v, TextRoom room, int* decpt, char* buf) noexcept {
     QEFGCVT_ASSERT(v.exponent >= 0 && v.significand != 0);
-    if (v.exponent >= 64 || (v.significand >> (63 - v.exponent) >> 1) != 0)
+    if (!integer_fits_word(v.significand, v.exponent))
         return digits_of_long_integer(v, room, decpt, buf);
     const uint64_t integer = v.significand << v.exponent;
     const int digits = decimal_length(integer);

@@ -58,7 +58,7 @@ int rounded_integer_part(Magnitude v, int n, Direction direction, char* buf) noe
         const IntegerAndFraction parts = split_at_point(v.significand, -v.exponent);
         return rounded_word(parts.integer, parts.fraction != 0, n, direction, buf);
     }
-    if (v.exponent < 64 && (v.significand >> (63 - v.exponent) >> 1) == 0)
+    if (integer_fits_word(v.significand, v.exponent))
         return rounded_word(v.significand << v.exponent, false, n, direction, buf);
     return rounded_long_integer(v, n, direction, buf);
 }

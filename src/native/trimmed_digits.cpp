@@ -140,7 +140,7 @@ int trimmed_significant_digits(Magnitude v, int n, Direction direction, char* bu
         return trimmed_word_and_fraction(parts.integer, parts.fraction, parts.bits, n, direction,
                                          buf, room, exponent);
     }
-    if (v.exponent < 64 && (v.significand >> (63 - v.exponent) >> 1) == 0)
+    if (integer_fits_word(v.significand, v.exponent))
         return trimmed_word_and_fraction(v.significand << v.exponent, 0, 1, n, direction, buf,
                                          room, exponent);
     return trimmed_long_integer(v, n, direction, buf, room, exponent);

@@ -21,6 +21,7 @@
 #include "common/estimates.h"
 #include "common/rounding.h"
 #include "conversion/text_room.h"
+#include "native/binary_point.h"
 #include "native/bignum.h"
 #include "native/decimal_bignum.h"
 #include "native/native_formatter.h"
@@ -46,7 +47,7 @@ inline constexpr int kMostExactPlaces = kMaxFractionBits;
 // The text at 0 places: the rounded integer.
 inline char* integer_text(char* out, char* last, Magnitude v, Direction direction) noexcept {
     const bool in_word = v.exponent < 0 || v.significand == 0 ||
-                         (v.exponent < 64 && (v.significand >> (63 - v.exponent) >> 1) == 0);
+                         integer_fits_word(v.significand, v.exponent);
     if (!in_word) return long_integer_text(out, last, v);
     // Rounded, at most 2^64: 20 digits and the terminator, in a buffer that takes the fast
     // path's one fixed copy.
