@@ -29,8 +29,9 @@ extern "C" {
 #define QEFGCVT_TO_CHARS_NOEXCEPT
 #endif
 
-/* std::chars_format's values. */
+/* std::chars_format's values, and QEFGCVT_PLAIN for the form without one. */
 enum qefgcvt_chars_format {
+    QEFGCVT_PLAIN = 0,      /* the shorter of fixed and scientific (shortest only) */
     QEFGCVT_SCIENTIFIC = 1, /* d.ddde+XX: precision places */
     QEFGCVT_FIXED = 2,      /* ddd.ddd: precision places */
     QEFGCVT_GENERAL = 3,    /* printf's %g: precision significant digits */
@@ -39,6 +40,25 @@ enum qefgcvt_chars_format {
 
 char *qefgcvt_to_chars(char *first, char *last, long double value, int format,
                        int precision) QEFGCVT_TO_CHARS_NOEXCEPT;
+
+/*
+ * The shortest text that reads back as the value, as
+ * std::to_chars(first, last, value) writes it for QEFGCVT_PLAIN and
+ * std::to_chars(first, last, value, format) for the other four: the fewest
+ * significant digits that strtold, rounding to nearest, reads back as
+ * `value`, of those the nearest to it (a tie to the even digit), laid out in
+ * the format (QEFGCVT_GENERAL as %g with precision 6 chooses; QEFGCVT_PLAIN
+ * the shorter of fixed and scientific, fixed where they tie; QEFGCVT_FIXED
+ * writes an integer of 2^64 or more exactly); QEFGCVT_HEX every nibble less
+ * trailing zeros. Returns as qefgcvt_to_chars does.
+ *
+ *   char buf[QEFGCVT_TO_CHARS_SHORTEST_SIZE];
+ *   char *end = qefgcvt_to_chars_shortest(buf, buf + sizeof buf, 0.1L,
+ *                                         QEFGCVT_PLAIN);
+ *   writes "0.1" and returns buf + 3.
+ */
+char *qefgcvt_to_chars_shortest(char *first, char *last, long double value,
+                                int format) QEFGCVT_TO_CHARS_NOEXCEPT;
 
 /*
  * Bytes that hold the text of any value, sign included, at a precision
@@ -55,6 +75,13 @@ char *qefgcvt_to_chars(char *first, char *last, long double value, int format,
                                             : (size_t)11522u)
 #define QEFGCVT_TO_CHARS_HEX_SIZE(precision) \
     ((precision) > 0 ? (size_t)(precision) + 10u : (size_t)9u)
+/*
+ * Shortest texts: every format but fixed (at most 21 digits and e-4951),
+ * and fixed (LDBL_MAX's 4933 digits; below 1, "0." and at most 4950 zeros
+ * before at most 21 digits).
+ */
+#define QEFGCVT_TO_CHARS_SHORTEST_SIZE ((size_t)29u)
+#define QEFGCVT_TO_CHARS_SHORTEST_FIXED_SIZE ((size_t)4974u)
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,5 @@
-// qefgcvt::to_chars: std::to_chars's signature and error convention over qefgcvt_to_chars
-// (qefgcvt_to_chars.h), for C++17 and later.
+// qefgcvt::to_chars: std::to_chars's signatures and error convention over qefgcvt_to_chars and
+// qefgcvt_to_chars_shortest (qefgcvt_to_chars.h), for C++17 and later.
 //
 //   char buf[16];
 //   auto [end, ec] = qefgcvt::to_chars(buf, buf + 16, 1.5L, std::chars_format::hex, 3);
@@ -28,6 +28,21 @@ inline std::to_chars_result to_chars(char* first, char* last, long double value,
     const int format = static_cast<int>(fmt);
     if (format < QEFGCVT_SCIENTIFIC || format > QEFGCVT_HEX) return {last, std::errc::invalid_argument};
     char* const end = qefgcvt_to_chars(first, last, value, format, precision);
+    if (end == nullptr) return {last, std::errc::value_too_large};
+    return {end, std::errc{}};
+}
+
+// The shortest forms: std::to_chars(first, last, value) and (first, last, value, fmt).
+inline std::to_chars_result to_chars(char* first, char* last, long double value,
+                                     std::chars_format fmt) noexcept {
+    const int format = static_cast<int>(fmt);
+    if (format < QEFGCVT_SCIENTIFIC || format > QEFGCVT_HEX) return {last, std::errc::invalid_argument};
+    char* const end = qefgcvt_to_chars_shortest(first, last, value, format);
+    if (end == nullptr) return {last, std::errc::value_too_large};
+    return {end, std::errc{}};
+}
+inline std::to_chars_result to_chars(char* first, char* last, long double value) noexcept {
+    char* const end = qefgcvt_to_chars_shortest(first, last, value, QEFGCVT_PLAIN);
     if (end == nullptr) return {last, std::errc::value_too_large};
     return {end, std::errc{}};
 }

@@ -151,6 +151,41 @@ void multiply_in_place(Limbs<Capacity>& x, uint64_t factor) noexcept {
     }
 }
 
+// x *= factor for a factor of up to 128 bits, in place: column i sums x_i * f_0 and the products
+// of the limbs below i as they were (kept aside) by f_1 .. f_3, four products below 2^64 and a
+// carry below 2^35, in a word and an overflow count.
+template <int Capacity>
+void multiply_in_place(Limbs<Capacity>& x, Uint128 factor) noexcept {
+    const Limb f[4] = {static_cast<Limb>(factor.low), static_cast<Limb>(factor.low >> 32),
+                       static_cast<Limb>(factor.high), static_cast<Limb>(factor.high >> 32)};
+    Limb below[3] = {0, 0, 0};  // x_(i-1), x_(i-2), x_(i-3) as they were
+    WideLimb carry = 0;
+    const int size = x.size;
+    for (int i = 0; i < size + 4; ++i) {
+        const Limb limb = i < size ? x.limb[i] : 0;
+        WideLimb sum = carry;
+        uint32_t overflow = 0;
+        const WideLimb terms[4] = {static_cast<WideLimb>(limb) * f[0],
+                                   static_cast<WideLimb>(below[0]) * f[1],
+                                   static_cast<WideLimb>(below[1]) * f[2],
+                                   static_cast<WideLimb>(below[2]) * f[3]};
+        for (const WideLimb term : terms) {
+            sum += term;
+            overflow += sum < term;
+        }
+        if (i >= size) {
+            if (sum == 0 && overflow == 0 && below[0] == 0 && below[1] == 0 && below[2] == 0) break;
+            QEFGCVT_ASSERT(x.size < Capacity);
+            ++x.size;
+        }
+        x.limb[i] = static_cast<Limb>(sum);
+        carry = (sum >> kLimbBits) | (static_cast<WideLimb>(overflow) << kLimbBits);
+        below[2] = below[1];
+        below[1] = below[0];
+        below[0] = limb;
+    }
+}
+
 // The largest power of five in a limb: 5^13 = 1220703125 < 2^32 < 5^14.
 inline constexpr int kFivesPerLimb = 13;
 inline constexpr Limb kFivePowerPerLimb = 1220703125;

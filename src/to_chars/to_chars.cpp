@@ -9,6 +9,7 @@
 #include "to_chars/general_layout.h"
 #include "to_chars/hex_layout.h"
 #include "to_chars/scientific_layout.h"
+#include "to_chars/shortest_layout.h"
 
 namespace qefgcvt::to_chars {
 
@@ -24,17 +25,22 @@ char* non_finite_text(char* first, char* last, const Decoded& x) noexcept {
     return first + length;
 }
 
+// The sign, or nullptr where it does not fit.
+char* sign_text(char* out, char* last, const Decoded& x) noexcept {
+    if (!x.negative) return out;
+    if (out == last) return nullptr;
+    *out = '-';
+    return out + 1;
+}
+
 }  // namespace
 
 char* to_chars(char* first, char* last, long double value, int format, int precision) noexcept {
     if (format < kScientific || format > kHex || first == nullptr || last < first) return nullptr;
     const Decoded x = decode(value);
     if (!x.finite()) return non_finite_text(first, last, x);
-    char* out = first;
-    if (x.negative) {
-        if (out == last) return nullptr;
-        *out++ = '-';
-    }
+    char* const out = sign_text(first, last, x);
+    if (out == nullptr) return nullptr;
     constexpr Direction kNearest = Direction::kNearestEven;
     const int decimal_precision = precision < 0 ? kDefaultPrecision : precision;
     switch (format) {
@@ -45,6 +51,20 @@ char* to_chars(char* first, char* last, long double value, int format, int preci
                                 kNearest);
         default: return hex_text(out, last, x.magnitude(), precision);
     }
+}
+
+char* to_chars_shortest(char* first, char* last, long double value, int format) noexcept {
+    constexpr Direction kNearest = Direction::kNearestEven;
+    if (format < kShortestPlain || format > kHex || first == nullptr || last < first) return nullptr;
+    const Decoded x = decode(value);
+    if (!x.finite()) return non_finite_text(first, last, x);
+    char* const out = sign_text(first, last, x);
+    if (out == nullptr) return nullptr;
+    if (format == kHex) return hex_text(out, last, x.magnitude(), -1);
+    if (x.zero())  // "0e+00" or "0"
+        return format == kScientific ? scientific_text(out, last, x.magnitude(), 0, kNearest)
+                                     : fixed_text(out, last, x.magnitude(), 0, kNearest);
+    return shortest_text(out, last, x.magnitude(), format);
 }
 
 }  // namespace qefgcvt::to_chars

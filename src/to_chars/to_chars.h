@@ -19,4 +19,11 @@ inline constexpr int kDefaultPrecision = 6;
 
 char* to_chars(char* first, char* last, long double value, int format, int precision) noexcept;
 
+// std::to_chars(first, last, value) for format 0, else std::to_chars(first, last, value, format):
+// the shortest digits that read back as the value (to_chars/shortest_layout.h), or for
+// hexadecimal every nibble less trailing zeros.
+//
+// to_chars_shortest(buf, buf + 16, 0.1L, 0) writes "0.1" and returns buf + 3.
+char* to_chars_shortest(char* first, char* last, long double value, int format) noexcept;
+
 }  // namespace qefgcvt::to_chars

@@ -1,0 +1,65 @@
+// The texts of a magnitude's shortest digits (native/shortest_digits.h), as std::to_chars
+// without a precision writes them: scientific "d.ddde+XX"; fixed, the digits at their place
+// padded with zeros, except an integer of 2^64 or more, which is written exactly; general as
+// %g with precision 6 chooses (scientific where the exponent is below -4 or 6 or more, else
+// fixed, without padding); and with no format the shorter of the fixed and the scientific
+// text, the fixed where they tie. In [out, last) with no terminator; the end, or nullptr
+// where it does not fit.
+//
+// shortest_text(out, last, 1e30L, kFixed) writes "1000000000000000019884624838656"; 123456 with
+// no format "123456", in general "123456"; 1e6 with no format "1e+06"; 0.0001 "1e-04", in general
+// "0.0001"; 1234567 in general "1.234567e+06".
+#pragma once
+
+#include "common/decoded.h"
+#include "common/rounding.h"
+#include "native/shortest_digits.h"
+#include "to_chars/exponent_text.h"
+#include "to_chars/fixed_layout.h"
+#include "to_chars/general_layout.h"
+#include "to_chars/scientific_layout.h"
+#include "to_chars/to_chars.h"
+
+namespace qefgcvt::to_chars {
+
+// The format of the form without one.
+inline constexpr int kShortestPlain = 0;
+
+// %g's choice at precision 6.
+inline constexpr int kGeneralShortestPrecision = 6;
+
+inline char* shortest_fixed(char* out, char* last, Magnitude v, const ShortestDigits& d) noexcept {
+    if (v.exponent > 0) return fixed_text(out, last, v, 0, Direction::kNearestEven);
+    return general_fixed_layout(out, last, d.digit, static_cast<size_t>(d.count), d.exponent);
+}
+
+inline char* shortest_scientific(char* out, char* last, const ShortestDigits& d) noexcept {
+    return scientific_layout(out, last, d.digit, static_cast<size_t>(d.count), d.count > 1,
+                             d.exponent);
+}
+
+// For v > 0 and format kShortestPlain or a decimal one.
+inline char* shortest_text(char* out, char* last, Magnitude v, int format) noexcept {
+    const ShortestDigits d = shortest_digits(v);
+    switch (format) {
+        case kFixed: return shortest_fixed(out, last, v, d);
+        case kScientific: return shortest_scientific(out, last, d);
+        case kGeneral:
+            if (d.exponent < -4 || d.exponent >= kGeneralShortestPrecision)
+                return shortest_scientific(out, last, d);
+            return general_fixed_layout(out, last, d.digit, static_cast<size_t>(d.count), d.exponent);
+        default: break;
+    }
+    const size_t count = static_cast<size_t>(d.count);
+    const size_t scientific = count + (count > 1 ? 1 : 0) + exponent_bytes(d.exponent, 2);
+    size_t fixed;
+    if (d.exponent < 0) {
+        fixed = count + 1 + static_cast<size_t>(-d.exponent);  // "0." zeros digits
+    } else {
+        const size_t integer = static_cast<size_t>(d.exponent) + 1;
+        fixed = count <= integer ? integer : count + 1;
+    }
+    return fixed <= scientific ? shortest_fixed(out, last, v, d) : shortest_scientific(out, last, d);
+}
+
+}  // namespace qefgcvt::to_chars
