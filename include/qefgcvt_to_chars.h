@@ -76,12 +76,13 @@ char *qefgcvt_to_chars_shortest(char *first, char *last, long double value,
 #define QEFGCVT_TO_CHARS_HEX_SIZE(precision) \
     ((precision) > 0 ? (size_t)(precision) + 10u : (size_t)9u)
 /*
- * Shortest texts: every format but fixed (at most 21 digits and e-4951),
- * and fixed (LDBL_MAX's 4933 digits; below 1, "0." and at most 4950 zeros
- * before at most 21 digits).
+ * Shortest texts, sign included: every format but fixed (at most 21 digits
+ * and a four-digit exponent), and fixed: LDBL_MAX's 4933 digits, or below 1
+ * "0." and places down to 10^-4951 at most, the place of a denormal's
+ * rounding interval (LDBL_TRUE_MIN is 0.000...4, 4953 bytes).
  */
 #define QEFGCVT_TO_CHARS_SHORTEST_SIZE ((size_t)29u)
-#define QEFGCVT_TO_CHARS_SHORTEST_FIXED_SIZE ((size_t)4974u)
+#define QEFGCVT_TO_CHARS_SHORTEST_FIXED_SIZE ((size_t)4954u)
 
 #ifdef __cplusplus
 }

@@ -477,10 +477,17 @@ TEST(Bignum, DecimalSquaresAndProductsAreExact) {
 ::testing::AssertionResult bounds(const powers_of_five::Power& p, int n, unsigned long slack) {
     if ((p.significand.high >> 63) == 0) return ::testing::AssertionFailure() << "not normalised";
     Integer power, low, high;
-    mpz_ui_pow_ui(power.z, 5, static_cast<unsigned long>(n));
     const uint64_t words[2] = {p.significand.low, p.significand.high};
     mpz_import(low.z, 2, -1, sizeof(uint64_t), 0, 0, words);
     mpz_add_ui(high.z, low.z, slack);
+    if (n < 0) {  // 5^n * 5^-n = 1 = 2^-exponent * 2^exponent
+        mpz_ui_pow_ui(power.z, 5, static_cast<unsigned long>(-n));
+        mpz_mul(low.z, low.z, power.z);
+        mpz_mul(high.z, high.z, power.z);
+        mpz_set_ui(power.z, 1);
+    } else {
+        mpz_ui_pow_ui(power.z, 5, static_cast<unsigned long>(n));
+    }
     if (p.exponent >= 0) {
         mpz_mul_2exp(low.z, low.z, static_cast<unsigned long>(p.exponent));
         mpz_mul_2exp(high.z, high.z, static_cast<unsigned long>(p.exponent));
@@ -498,7 +505,11 @@ TEST(Bignum, PowersOfFiveTablesAndProductsBoundTheExactPowers) {
         ASSERT_TRUE(bounds({kSmall[r], exponent_of_power(r)}, r, 1));
     for (int q = 0; q < kLargePowers; ++q)
         ASSERT_TRUE(bounds({kLarge[q], exponent_of_power(kSmallPowers * q)}, kSmallPowers * q, 1));
-    for (int n = 0; n <= kMaxFivePower; ++n) ASSERT_TRUE(bounds(truncated_power_of_five(n), n, 3));
+    for (int q = 1; q <= kReciprocalPowers; ++q)
+        ASSERT_TRUE(bounds({kReciprocal[q - 1], exponent_of_reciprocal(kSmallPowers * q)},
+                           -kSmallPowers * q, 1));
+    for (int n = kMinFivePower; n <= kMaxFivePower; ++n)
+        ASSERT_TRUE(bounds(truncated_power_of_five(n), n, 3));
 }
 
 // round(significand * 2^exponent * 10^places) in `direction`, exactly.

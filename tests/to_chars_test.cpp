@@ -6,6 +6,9 @@
 // with its significand; libstdc++'s decimal formats read it without its integer bit: those are
 // held against libstdc++'s text of the value the x87 reads (as hexadecimal is directly).
 //
+// The shortest forms (no precision: qefgcvt_to_chars_shortest, std::to_chars(first, last, value)
+// and (first, last, value, fmt)) take a share of the random cases, and their own tests below.
+//
 // QEFGCVT_TO_CHARS_CASES sets the number of random cases (default 400,000),
 // QEFGCVT_TO_CHARS_THREADS the threads they are shared among (default 4) and
 // QEFGCVT_TO_CHARS_SEED a different sequence.
@@ -38,6 +41,12 @@ namespace {
 using namespace qtest;
 
 constexpr int kFormats[] = {QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED, QEFGCVT_GENERAL, QEFGCVT_HEX};
+// The shortest forms' formats, QEFGCVT_PLAIN for std::to_chars(first, last, value).
+constexpr int kShortestFormats[] = {QEFGCVT_PLAIN, QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED,
+                                    QEFGCVT_GENERAL, QEFGCVT_HEX};
+// The precision that stands for none, the shortest forms, in these tests: one that no case of
+// the precision forms takes (INT_MIN does).
+constexpr int kShortest = INT_MIN + 1;
 
 long env_or(const char* name, long fallback) {
     const char* text = std::getenv(name);
@@ -58,8 +67,12 @@ constexpr bool kLibstdcxxOracle = false;
 // libstdc++'s text, or "<too large>" where even 40,000 bytes do not hold it.
 std::string oracle(long double v, int format, int precision) {
     static thread_local std::vector<char> buffer(40000);
-    const std::to_chars_result r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                                 static_cast<std::chars_format>(format), precision);
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    const auto fmt = static_cast<std::chars_format>(format);
+    const std::to_chars_result r = precision != kShortest ? std::to_chars(first, last, v, fmt, precision)
+                                   : format == QEFGCVT_PLAIN ? std::to_chars(first, last, v)
+                                                             : std::to_chars(first, last, v, fmt);
     if (r.ec != std::errc{}) return "<too large>";
     return std::string(buffer.data(), r.ptr);
 }
@@ -72,7 +85,9 @@ struct Ours {
 };
 Ours ours(long double v, int format, int precision, size_t len) {
     std::vector<char> storage(len + kGuardBytes, static_cast<char>(kGuard));
-    char* const end = qefgcvt_to_chars(storage.data(), storage.data() + len, v, format, precision);
+    char* const first = storage.data();
+    char* const end = precision == kShortest ? qefgcvt_to_chars_shortest(first, first + len, v, format)
+                                             : qefgcvt_to_chars(first, first + len, v, format, precision);
     Ours r;
     for (size_t i = len; i < storage.size(); ++i) r.guards_intact &= storage[i] == static_cast<char>(kGuard);
     r.fitted = end != nullptr;
@@ -182,8 +197,9 @@ TEST(ToChars, MatchesLibstdcxxByteForByte) {
             long mine = 0, bad = 0;
             std::vector<std::string> found;
             for (long i = t; i < cases; i += threads) {
-                const int format = kFormats[rng() % 4];
-                const int precision = random_precision(rng, format);
+                const bool shortest = rng() % 3 == 0;
+                const int format = shortest ? kShortestFormats[rng() % 5] : kFormats[rng() % 4];
+                const int precision = shortest ? kShortest : random_precision(rng, format);
                 long double v = random_value(rng);
                 if (format == QEFGCVT_HEX && rng() % 2 == 0) v = hex_tie(v, precision, rng);
                 const ScopedRounding mode(kRoundingModes[rng() % 4].mode);
@@ -374,6 +390,97 @@ TEST(ToChars, SizeMacrosAreEnoughAndTight) {
     }
 }
 
+// The shortest forms of the classes where the digits' search turns: powers of two (whose lower
+// neighbour is nearer), the denormals and their boundary with the normals, the extremes,
+// decimal ties of short binary fractions, and the neighbours of decimal strings with long runs
+// of 0s or 9s; each in every shortest format, either sign, large, exact and one-short buffers.
+TEST(ToChars, ShortestFormsOfTheTurningClassesMatchLibstdcxx) {
+    SKIP_WITHOUT_LIBSTDCXX_ORACLE();
+    std::vector<long double> values = {LDBL_MAX, LDBL_MIN, LDBL_TRUE_MIN, from_bits(0, UINT64_MAX >> 1),
+                                       from_bits(1, uint64_t{1} << 63), 0x1p63L, 0x1p64L, 0x1p64L - 1,
+                                       1.0L, 0.1L, 1e30L, 9.5L, 0.0L};
+    for (int field = 1; field < 0x7FFF; ++field) {  // every 16th, and all near the ends and 1
+        const bool near_an_end = field < 200 || field > 0x7FFE - 200 || std::abs(field - 16383) < 100;
+        if (near_an_end || field % 16 == 0) values.push_back(from_bits(static_cast<uint16_t>(field), uint64_t{1} << 63));
+    }
+    for (int bits = 0; bits < 64; ++bits) values.push_back(from_bits(0, uint64_t{1} << bits));
+    std::mt19937_64 rng(2027);
+    for (int i = 0; i < 1500; ++i) {
+        values.push_back(std::ldexp(static_cast<long double>(rng() >> (rng() % 64)), -static_cast<int>(rng() % 12)));
+        const int digits = 1 + static_cast<int>(rng() % 19);
+        char text[64];
+        std::snprintf(text, sizeof text, "%c.%s%se%d", "19"[rng() % 2], std::string(digits, rng() % 2 ? '0' : '9').c_str(),
+                      rng() % 2 ? "1" : "", static_cast<int>(rng() % 9800) - 4900);
+        values.push_back(near(std::strtold(text, nullptr), rng));
+    }
+    for (const long double v : values)
+        for (const int format : kShortestFormats)
+            for (const long double signed_value : {v, -v})
+                ASSERT_EQ(compare(signed_value, format, kShortest), "");
+}
+
+// The shortest forms, as the standard library writes them; these hold without the oracle too.
+TEST(ToChars, ShortestExamples) {
+    const Expected cases[] = {
+        {0.1L, QEFGCVT_PLAIN, kShortest, "0.1"},
+        {1e30L, QEFGCVT_PLAIN, kShortest, "1e+30"},
+        {1e30L, QEFGCVT_FIXED, kShortest, "1000000000000000000024696061952"},
+        {1e-30L, QEFGCVT_FIXED, kShortest, "0.000000000000000000000000000001"},
+        {0x1p80L, QEFGCVT_PLAIN, kShortest, "1208925819614629174706176"},
+        {1e5L, QEFGCVT_PLAIN, kShortest, "1e+05"},
+        {1e5L, QEFGCVT_GENERAL, kShortest, "100000"},
+        {1e6L, QEFGCVT_GENERAL, kShortest, "1e+06"},
+        {1e-4L, QEFGCVT_PLAIN, kShortest, "1e-04"},
+        {1e-4L, QEFGCVT_GENERAL, kShortest, "0.0001"},
+        {0.00012345L, QEFGCVT_PLAIN, kShortest, "0.00012345"},
+        {1234567.0L, QEFGCVT_GENERAL, kShortest, "1.234567e+06"},
+        {123456.0L, QEFGCVT_SCIENTIFIC, kShortest, "1.23456e+05"},
+        {LDBL_TRUE_MIN, QEFGCVT_PLAIN, kShortest, "4e-4951"},
+        {LDBL_MAX, QEFGCVT_SCIENTIFIC, kShortest, "1.189731495357231765e+4932"},
+        {LDBL_MIN, QEFGCVT_GENERAL, kShortest, "3.3621031431120935063e-4932"},
+        {-0.0L, QEFGCVT_PLAIN, kShortest, "-0"},
+        {0.0L, QEFGCVT_SCIENTIFIC, kShortest, "0e+00"},
+        {0.0L, QEFGCVT_HEX, kShortest, "0p+0"},
+        {1.0L, QEFGCVT_HEX, kShortest, "8p-3"},
+        {-HUGE_VALL, QEFGCVT_FIXED, kShortest, "-inf"},
+        {NAN, QEFGCVT_PLAIN, kShortest, "nan"},
+    };
+    for (const Expected& c : cases) {
+        const Ours r = ours(c.value, c.format, c.precision, 5000);
+        EXPECT_EQ(r.text, c.text) << static_cast<double>(c.value) << " format " << c.format;
+    }
+    char buf[8];
+    EXPECT_EQ(qefgcvt_to_chars_shortest(buf, buf + sizeof buf, 1.0L, 5), nullptr);
+    EXPECT_EQ(qefgcvt_to_chars_shortest(buf, buf + sizeof buf, 1.0L, -1), nullptr);
+    const std::to_chars_result plain = qefgcvt::to_chars(buf, buf + sizeof buf, 0.5L);
+    EXPECT_EQ(std::string(buf, plain.ptr), "0.5");
+    const std::to_chars_result fixed = qefgcvt::to_chars(buf, buf + 3, 1e30L, std::chars_format::fixed);
+    EXPECT_TRUE(fixed.ptr == buf + 3 && fixed.ec == std::errc::value_too_large);
+}
+
+// The shortest size macros hold every text, and the extremes reach them.
+TEST(ToChars, ShortestSizeMacrosAreEnoughAndTight) {
+    std::mt19937_64 rng(29);
+    std::vector<long double> values = {LDBL_MAX, LDBL_TRUE_MIN, LDBL_MIN, -0xf.2e9d35424d2032p-3794L,
+                                       from_bits(0, UINT64_MAX >> 1), 0.0L, HUGE_VALL, NAN};
+    for (int i = 0; i < 2000; ++i) values.push_back(random_finite(rng, 0, 0x7FFE));
+    for (const int format : kShortestFormats) {
+        const size_t bound = format == QEFGCVT_FIXED ? QEFGCVT_TO_CHARS_SHORTEST_FIXED_SIZE
+                                                     : QEFGCVT_TO_CHARS_SHORTEST_SIZE;
+        size_t longest = 0;
+        for (const long double v : values) {
+            for (const long double signed_value : {v, -v}) {
+                const Ours r = ours(signed_value, format, kShortest, bound);
+                EXPECT_TRUE(r.fitted && r.guards_intact) << format;
+                longest = std::max(longest, r.text.size());
+            }
+        }
+        if (format != QEFGCVT_HEX) {
+            EXPECT_EQ(longest, bound) << "format " << format;
+        }
+    }
+}
+
 // The caller's floating-point environment: x87 control word and flags (and MXCSR on x86_64)
 // come back as they were, and no exception is raised.
 struct Environment {
@@ -399,9 +506,11 @@ TEST(ToChars, LeavesTheFloatingPointEnvironmentAlone) {
         std::feclearexcept(FE_ALL_EXCEPT);
         const Environment before = environment();
         char buf[256];
-        for (int i = 0; i < 4000; ++i)
-            qefgcvt_to_chars(buf, buf + sizeof buf, from_bits(static_cast<uint16_t>(rng()), rng()),
-                             kFormats[i % 4], static_cast<int>(rng() % 60) - 2);
+        for (int i = 0; i < 4000; ++i) {
+            const long double v = from_bits(static_cast<uint16_t>(rng()), rng());
+            qefgcvt_to_chars(buf, buf + sizeof buf, v, kFormats[i % 4], static_cast<int>(rng() % 60) - 2);
+            qefgcvt_to_chars_shortest(buf, buf + sizeof buf, v, kShortestFormats[i % 5]);
+        }
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
         EXPECT_TRUE(environment() == before);
     }

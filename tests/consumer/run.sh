@@ -39,13 +39,14 @@ fail() {
 
 # check PROGRAM shared|static [LIBRARY]: a shared program binds the library's functions at its
 # version from its .so.1, a static one holds them itself; then it runs and its checks pass.
-# LIBRARY: qefgcvt_r (qfcvt_r and qecvt_r, QEFGCVT_R_1), the default, or qefgcvt_to_chars.
+# LIBRARY: qefgcvt_r (qfcvt_r and qecvt_r, QEFGCVT_R_1), the default, or qefgcvt_to_chars
+# (qefgcvt_to_chars and qefgcvt_to_chars_shortest, QEFGCVT_TO_CHARS_1).
 check() {
   local program=$1 kind=$2 library=${3:-qefgcvt_r} functions version count
   if [ "$library" = qefgcvt_r ]; then
     functions='qfcvt_r|qecvt_r' version=QEFGCVT_R_1 count=2
   else
-    functions=qefgcvt_to_chars version=QEFGCVT_TO_CHARS_1 count=1
+    functions='qefgcvt_to_chars|qefgcvt_to_chars_shortest' version=QEFGCVT_TO_CHARS_1 count=2
   fi
   if [ "$kind" = shared ]; then
     readelf -dW "$program" | grep "NEEDED.*\[lib$library\.so\.1\]" >/dev/null ||

@@ -9,10 +9,13 @@
 
 #include <qefgcvt_to_chars.h>
 
+/* A precision no check of the precision forms takes: the shortest form, qefgcvt_to_chars_shortest. */
+#define SHORTEST (INT_MIN + 1)
+
 struct to_chars_check {
     long double value;
     int format;
-    int precision;
+    int precision;    /* or SHORTEST */
     size_t room;      /* bytes given: last - first */
     const char *text; /* NULL where the call fails */
 };
@@ -31,6 +34,12 @@ static const struct to_chars_check to_chars_checks[] = {
     {1.0L, QEFGCVT_FIXED, INT_MAX, 64, NULL},
     {1.0L, QEFGCVT_GENERAL, INT_MAX, 1, "1"},
     {1.5L, 5, 3, 64, NULL},                              /* no such format */
+    {0.1L, QEFGCVT_PLAIN, SHORTEST, 64, "0.1"},          /* the shortest digits */
+    {1e5L, QEFGCVT_PLAIN, SHORTEST, 64, "1e+05"},        /* shorter than 100000 */
+    {1e5L, QEFGCVT_GENERAL, SHORTEST, 64, "100000"},
+    {1e30L, QEFGCVT_FIXED, SHORTEST, 64, "1000000000000000000024696061952"}, /* exact */
+    {0x1p-16445L, QEFGCVT_SCIENTIFIC, SHORTEST, 7, "4e-4951"},
+    {0x1p-16445L, QEFGCVT_SCIENTIFIC, SHORTEST, 6, NULL},
 };
 
 static int run_to_chars_checks(void) {
@@ -41,7 +50,9 @@ static int run_to_chars_checks(void) {
         char buf[65];
         char *end;
         memset(buf, '#', sizeof buf);
-        end = qefgcvt_to_chars(buf, buf + c->room, c->value, c->format, c->precision);
+        end = c->precision == SHORTEST
+                  ? qefgcvt_to_chars_shortest(buf, buf + c->room, c->value, c->format)
+                  : qefgcvt_to_chars(buf, buf + c->room, c->value, c->format, c->precision);
         if (buf[c->room] == '#' &&
             (c->text == NULL ? end == NULL
                              : end != NULL && (size_t)(end - buf) == strlen(c->text) &&

@@ -1,0 +1,204 @@
+// The search behind shortest_digits.h, for both of its instances: the library's, whose
+// comparisons take the scaled bounds where they decide, and the tests', which settle every
+// comparison exactly (kExactOnly), so that the exact path is checked on every input.
+//
+// shortest::shortest_digits_by<true>(v) gives what shortest_digits(v) gives, for every v > 0.
+#pragma once
+
+#include <cstdint>
+
+#include "common/assert.h"
+#include "common/decoded.h"
+#include "common/estimates.h"
+#include "common/wide_integer.h"
+#include "native/decimal.h"
+#include "native/exact_order.h"
+#include "native/powers_of_five.h"
+#include "native/shortest_digits.h"
+
+namespace qefgcvt {
+
+namespace shortest {
+
+
+// ---- two-word integers ----
+
+constexpr bool less(Uint128 a, Uint128 b) noexcept {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+}
+constexpr bool equal(Uint128 a, Uint128 b) noexcept { return a.high == b.high && a.low == b.low; }
+constexpr Uint128 plus(Uint128 a, uint64_t b) noexcept {
+    const uint64_t low = a.low + b;
+    return {a.high + (low < b), low};
+}
+constexpr Uint128 minus_one(Uint128 a) noexcept { return {a.high - (a.low == 0), a.low - 1}; }
+
+// ---- a scaled bound: Y = x * 2^binary_exponent / 10^decimal_exponent ----
+
+// Y within [integer + fraction / 2^64, integer + (fraction + slack) / 2^64), and what Y is
+// exactly, for the comparisons that range leaves open.
+struct Scaled {
+    Uint128 integer;
+    uint64_t fraction;
+    uint64_t slack;
+    Uint128 x;
+    int binary_exponent;
+    int decimal_exponent;
+};
+
+// Y * 10: the same bound one decimal place down.
+inline Scaled times_ten(const Scaled& y) noexcept {
+    const Uint128 f = multiply(y.fraction, 10);
+    Uint128 i = multiply(y.integer.low, 10);
+    i.high += y.integer.high * 10;
+    return {plus(i, f.high), f.low, y.slack * 10, y.x, y.binary_exponent, y.decimal_exponent - 1};
+}
+
+// Y * 2.
+inline Scaled doubled(const Scaled& y) noexcept {
+    return {{(y.integer.high << 1) | (y.integer.low >> 63), (y.integer.low << 1) | (y.fraction >> 63)},
+            y.fraction << 1, y.slack * 2, y.x, y.binary_exponent + 1, y.decimal_exponent};
+}
+
+// -1, 0 or +1 as Y is below, equal to or above n: from the scaled bound where it decides,
+// else (and always, for kExactOnly) exactly.
+template <bool kExactOnly>
+int order(const Scaled& y, Uint128 n) noexcept {
+    if constexpr (kExactOnly) return order_of_scaled(y.x, y.binary_exponent, y.decimal_exponent, n);
+    if (!less(y.integer, n)) {  // n <= integer <= Y
+        if (!equal(y.integer, n) || y.fraction != 0) return 1;
+    } else {
+        const Uint128 next = plus(y.integer, 1);
+        if (less(next, n)) return -1;                       // Y < integer + 2 <= n
+        if (y.fraction < ~uint64_t{0} - y.slack + 1) return -1;  // Y < integer + 1 = n
+    }
+    return order_of_scaled(y.x, y.binary_exponent, y.decimal_exponent, n);
+}
+
+// ---- the digits ----
+
+struct Interval {
+    Uint128 lower, value, upper;  // x of each, in units of 2^binary_exponent
+    int binary_exponent;
+    bool closed;
+};
+
+// x * 2^binary_exponent / 10^decimal_exponent for each of the interval's three, with its bound.
+struct ScaledInterval {
+    Scaled lower, value, upper;
+};
+
+// The three scaled to 10^decimal_exponent, for an upper bound below 2^64 there: 5^-d
+// (truncated, below 3 units of its last bit under the truth) times x, a 194-bit product, cut at
+// the bit of 2^-64. The truth lies above by less than x * 3 * 2^-128 relative to 2^64, 6 units
+// of the fraction, and the cut's one unit.
+inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
+    const powers_of_five::Power five = truncated_power_of_five(-decimal_exponent);
+    const int shift = -(five.exponent + v.binary_exponent - decimal_exponent) - 64;
+    QEFGCVT_ASSERT(shift >= 0 && shift <= 128);
+    const auto at = [&](Uint128 x) {
+        const Uint256 p = multiply(x, five.significand);
+        QEFGCVT_ASSERT(shift + 128 >= 256 || low_word_of_shifted(p, shift + 128) == 0);
+        return Scaled{{0, low_word_of_shifted(p, shift + 64)}, low_word_of_shifted(p, shift), 7,
+                      x, v.binary_exponent, decimal_exponent};
+    };
+    return {at(v.lower), at(v.value), at(v.upper)};
+}
+
+// n's digits into out, without its trailing zeros; returns their count and adds the zeros
+// dropped to *zeros.
+inline int digits_without_zeros(uint64_t n, char* out, int* zeros) noexcept {
+    QEFGCVT_ASSERT(n != 0);
+    while (n % 10 == 0) {
+        n /= 10;
+        ++*zeros;
+    }
+    const int count = decimal_length(n);
+    write_digits(n, count, out);
+    return count;
+}
+
+enum class Found { kDigits, kNone };
+
+// The digits at 10^(q + 1) or 10^q, for an interval at most 10^(q + 1) wide and, where it is
+// at least 10^q wide, holding an integer at 10^q: kNone where it holds none (an interval narrower
+// than 10^q).
+template <bool kExactOnly>
+Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
+    const ScaledInterval s = scaled(v, q + 1);
+    // The largest integer in the interval at 10^(q + 1), if any: the one with fewest digits.
+    const Uint128 top = s.upper.integer;
+    const int above = order<kExactOnly>(s.upper, plus(top, 1));
+    Uint128 u = top;
+    if (above > 0 || (above == 0 && v.closed)) {
+        u = plus(top, 1);
+    } else if (!v.closed && order<kExactOnly>(s.upper, top) == 0) {
+        u = minus_one(top);
+    }
+    const int lower = order<kExactOnly>(s.lower, u);
+    if (lower < 0 || (lower == 0 && v.closed)) {
+        QEFGCVT_ASSERT(u.high == 0 && u.low != 0);
+        int zeros = 0;
+        out.count = digits_without_zeros(u.low, out.digit, &zeros);
+        out.exponent = q + 1 + zeros + out.count - 1;
+        return Found::kDigits;
+    }
+    // At 10^q: the integer nearest the value, a tie to even, moved into the interval. It is
+    // 10 * (the value's integer at 10^(q + 1)) + last, last within -1 .. 10.
+    const Scaled value = times_ten(s.value), upper = times_ten(s.upper), below = times_ten(s.lower);
+    const Uint128 twice_integer{(value.integer.high << 1) | (value.integer.low >> 63),
+                                value.integer.low << 1};
+    const int half = order<kExactOnly>(doubled(value), plus(twice_integer, 1));
+    int last = static_cast<int>(value.integer.low - s.value.integer.low * 10);
+    if (half > 0 || (half == 0 && (last & 1) != 0)) ++last;
+    const uint64_t tens = s.value.integer.low;
+    const auto at = [&](int digit) { return plus(multiply(tens, 10), static_cast<uint64_t>(digit)); };
+    const auto over = [&](int digit) {
+        const int o = order<kExactOnly>(upper, at(digit));
+        return o < 0 || (o == 0 && !v.closed);
+    };
+    const auto under = [&](int digit) {
+        const int o = order<kExactOnly>(below, at(digit));
+        return o > 0 || (o == 0 && !v.closed);
+    };
+    if (over(last)) {
+        if (under(--last)) return Found::kNone;
+    } else if (under(last)) {
+        if (over(++last)) return Found::kNone;
+    }
+    // No multiple of 10 lies in the interval: the first step would have found it.
+    QEFGCVT_ASSERT(last >= -1 && last <= 9 && last != 0);
+    const uint64_t high = last < 0 ? tens - 1 : tens;
+    const char final_digit = static_cast<char>('0' + (last < 0 ? last + 10 : last));
+    const int count = high == 0 ? 0 : decimal_length(high);
+    if (count > 0) write_digits(high, count, out.digit);
+    out.digit[count] = final_digit;
+    out.count = count + 1;
+    out.exponent = q + count;
+    return Found::kDigits;
+}
+
+template <bool kExactOnly>
+ShortestDigits shortest_digits_by(Magnitude v) noexcept {
+    QEFGCVT_ASSERT(v.significand != 0);
+    const uint64_t m = v.significand;
+    // The neighbours' midpoints in units of 2^(e - 2): 4m -+ 2, or 4m - 1 below a power of two
+    // whose lower neighbour is half as far.
+    const bool narrow_below = m == kIntegerBit && v.exponent > kMinExponent;
+    const Uint128 value{m >> 62, m << 2};
+    const Interval interval{narrow_below ? minus_one(value) : Uint128{value.high - (value.low < 2), value.low - 2},
+                            value, plus(value, 2), v.exponent - 2, (m & 1) == 0};
+    ShortestDigits out{};
+    int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
+    if (digits_at<kExactOnly>(interval, q, out) == Found::kNone) {
+        QEFGCVT_ASSERT(narrow_below);  // 3/4 of 2^e may be below 10^q
+        const Found found = digits_at<kExactOnly>(interval, q - 1, out);
+        QEFGCVT_ASSERT(found == Found::kDigits);
+        (void)found;
+    }
+    return out;
+}
+
+}  // namespace shortest
+
+}  // namespace qefgcvt
