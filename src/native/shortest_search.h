@@ -63,7 +63,7 @@ inline Scaled doubled(const Scaled& y) noexcept {
 // -1, 0 or +1 as Y is below, equal to or above n: from the scaled bound where it decides,
 // else (and always, for kExactOnly) exactly.
 template <bool kExactOnly>
-int order(const Scaled& y, Uint128 n) noexcept {
+[[gnu::always_inline]] inline int order(const Scaled& y, Uint128 n) noexcept {
     if constexpr (kExactOnly) return order_of_scaled(y.x, y.binary_exponent, y.decimal_exponent, n);
     if (!less(y.integer, n)) {  // n <= integer <= Y
         if (!equal(y.integer, n) || y.fraction != 0) return 1;
@@ -79,6 +79,8 @@ int order(const Scaled& y, Uint128 n) noexcept {
 
 struct Interval {
     Uint128 lower, value, upper;  // x of each, in units of 2^binary_exponent
+    uint64_t significand;         // value = 4 * significand
+    bool narrow_below;            // lower = value - 1, else value - 2; upper = value + 2
     int binary_exponent;
     bool closed;
 };
@@ -88,21 +90,50 @@ struct ScaledInterval {
     Scaled lower, value, upper;
 };
 
-// The three scaled to 10^decimal_exponent, for an upper bound below 2^64 there: 5^-d
-// (truncated, below 3 units of its last bit under the truth) times x, a 194-bit product, cut at
-// the bit of 2^-64. The truth lies above by less than x * 3 * 2^-128 relative to 2^64, 6 units
-// of the fraction, and the cut's one unit.
+// Bits [r, r + 128) of the three words z, for 0 <= r < 128.
+inline Uint128 window(uint64_t z0, uint64_t z1, uint64_t z2, int r) noexcept {
+    const int s = r & 63;
+    // w << (64 - s), 0 at s = 0, in two shifts that stay below 64.
+    const auto up = [s](uint64_t w) { return w << (63 - s) << 1; };
+    if (r < 64) return {(z2 << (63 - s) << 1) | (z1 >> s), up(z1) | (z0 >> s)};
+    return {z2 >> s, up(z2) | (z1 >> s)};
+}
+
+// The three scaled to 10^decimal_exponent, for an upper bound below 2^64 there, in 64.64 fixed
+// point: 5^-d (truncated, below 3 units of its last bit under the truth) times the significand
+// (a 192-bit product) for the value, and the power alone for the half gaps, each cut at the bit
+// of 2^-64. The value's truth lies above by less than 6 units of the fraction (x * 3 * 2^-128
+// relative to 2^64) and the cut's one; the gap's by less than one and a trace. The upper bound
+// is value + gap, below the truth by less than 9 units; the lower, value - gap less 2 units,
+// by more than 0 and less than 10.
 inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
+    constexpr uint64_t kSlack = 10;
     const powers_of_five::Power five = truncated_power_of_five(-decimal_exponent);
-    const int shift = -(five.exponent + v.binary_exponent - decimal_exponent) - 64;
-    QEFGCVT_ASSERT(shift >= 0 && shift <= 128);
-    const auto at = [&](Uint128 x) {
-        const Uint256 p = multiply(x, five.significand);
-        QEFGCVT_ASSERT(shift + 128 >= 256 || low_word_of_shifted(p, shift + 128) == 0);
-        return Scaled{{0, low_word_of_shifted(p, shift + 64)}, low_word_of_shifted(p, shift), 7,
-                      x, v.binary_exponent, decimal_exponent};
+    // value * 5^-d * 2^(e - d) = significand * significand5 * 2^(exponent5 + e + 2 - d).
+    const int cut = -(five.exponent + v.binary_exponent - decimal_exponent) - 64;  // of 4m's product
+    QEFGCVT_ASSERT(cut >= 2 + 2 && cut - 2 < 128);
+    const Uint128 low = multiply(v.significand, five.significand.low);
+    const Uint128 high = multiply(v.significand, five.significand.high);
+    const uint64_t middle = low.high + high.low;
+    const Uint128 value = window(low.low, middle, high.high + (middle < low.high), cut - 2);
+    // The half gap: 2 or 1 in units of 2^e, five's significand shifted by cut - 1 or cut.
+    const int gap_cut = cut - 1;
+    const Uint128 gap = window(five.significand.low, five.significand.high, 0, gap_cut);
+    const Uint128 narrow = window(five.significand.low, five.significand.high, 0, gap_cut + 1);
+    const Uint128 below = v.narrow_below ? narrow : gap;
+    const auto sum = [](Uint128 a, Uint128 b) {
+        const uint64_t l = a.low + b.low;
+        return Uint128{a.high + b.high + (l < a.low), l};
     };
-    return {at(v.lower), at(v.value), at(v.upper)};
+    const auto difference = [](Uint128 a, Uint128 b) {
+        return Uint128{a.high - b.high - (a.low < b.low), a.low - b.low};
+    };
+    const Uint128 upper = sum(value, gap);
+    const Uint128 lower = difference(difference(value, below), {0, 2});
+    const auto at = [&](Uint128 fixed, Uint128 x) {
+        return Scaled{{0, fixed.high}, fixed.low, kSlack, x, v.binary_exponent, decimal_exponent};
+    };
+    return {at(lower, v.lower), at(value, v.value), at(upper, v.upper)};
 }
 
 // n's digits into out, without its trailing zeros; returns their count and adds the zeros
@@ -187,7 +218,7 @@ ShortestDigits shortest_digits_by(Magnitude v) noexcept {
     const bool narrow_below = m == kIntegerBit && v.exponent > kMinExponent;
     const Uint128 value{m >> 62, m << 2};
     const Interval interval{narrow_below ? minus_one(value) : Uint128{value.high - (value.low < 2), value.low - 2},
-                            value, plus(value, 2), v.exponent - 2, (m & 1) == 0};
+                            value, plus(value, 2), m, narrow_below, v.exponent - 2, (m & 1) == 0};
     ShortestDigits out{};
     int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
     if (digits_at<kExactOnly>(interval, q, out) == Found::kNone) {
