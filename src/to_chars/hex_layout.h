@@ -55,8 +55,11 @@ inline char* hex_text(char* out, char* last, Magnitude v, int precision) noexcep
         const int made = shown < kFractionNibbles ? shown : kFractionNibbles;
         for (int i = 1; i <= made; ++i)
             *at++ = kHexDigits[(significand >> (4 * (kFractionNibbles - i))) & 0xF];
-        std::memset(at, '0', fraction - static_cast<size_t>(made));
-        at += fraction - static_cast<size_t>(made);
+        if (shown > kFractionNibbles) {  // zeros past the significand's nibbles
+            const size_t zeros = static_cast<size_t>(shown - kFractionNibbles);
+            std::memset(at, '0', zeros);
+            at += zeros;
+        }
     }
     return write_exponent(at, 'p', exponent, 1);
 }
