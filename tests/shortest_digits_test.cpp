@@ -39,7 +39,7 @@ long double random_positive(std::mt19937_64& rng) {
 }
 
 std::string text_of(const ShortestDigits& d) {
-    return std::string(d.digit, static_cast<size_t>(d.count)) + "e" + std::to_string(d.exponent);
+    return std::string(d.digits(), static_cast<size_t>(d.count)) + "e" + std::to_string(d.exponent);
 }
 
 TEST(ShortestDigits, ExactPathAgreesWithTheLibrary) {
@@ -150,7 +150,7 @@ TEST(Mpfr, ShortestDigitsReadBackAndNoneShorterDoes) {
     for (long i = 0; i < cases; ++i) {
         const long double v = random_positive(rng);
         const ShortestDigits d = shortest_digits(decode(v).magnitude());
-        const std::string digits(d.digit, static_cast<size_t>(d.count));
+        const std::string digits(d.digits(), static_cast<size_t>(d.count));
         ASSERT_TRUE(reader.reads_as(digits + "e" + std::to_string(d.exponent - d.count + 1), v)) << text_of(d);
         if (d.count > 1) {  // any shorter string lies at or beyond these two
             ASSERT_FALSE(reader.reads_as(rounded_digits(v, d.count - 1, MPFR_RNDD), v)) << text_of(d);

@@ -19,10 +19,14 @@ namespace qefgcvt {
 // 2^64 * 10 > 10^20: no interval needs more than 21 digits.
 inline constexpr int kMaxShortestDigits = 21;
 
+// The digits at text[first .. first + count).
 struct ShortestDigits {
-    char digit[kMaxShortestDigits];
+    char text[kMaxShortestDigits];
+    int first;
     int count;
     int exponent;  // of the first digit
+
+    const char* digits() const noexcept { return text + first; }
 };
 
 // For v > 0.

@@ -136,17 +136,17 @@ inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
     return {at(lower, v.lower), at(value, v.value), at(upper, v.upper)};
 }
 
-// n's digits into out, without its trailing zeros; returns their count and adds the zeros
-// dropped to *zeros.
-inline int digits_without_zeros(uint64_t n, char* out, int* zeros) noexcept {
-    QEFGCVT_ASSERT(n != 0);
-    while (n % 10 == 0) {
-        n /= 10;
-        ++*zeros;
-    }
+// Writes n > 0 in decimal to end at text[end]; returns where its digits begin. On x86_64 all
+// twenty digits at once, leading zeros included, with no branch on n.
+inline int write_ending_at(uint64_t n, char* text, int end) noexcept {
+    QEFGCVT_ASSERT(n != 0 && end >= 20);
     const int count = decimal_length(n);
-    write_digits(n, count, out);
-    return count;
+#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
+    write_twenty_digits(n, text + end - 20);
+#else
+    write_digits(n, count, text + end - count);
+#endif
+    return end - count;
 }
 
 enum class Found { kDigits, kNone };
@@ -169,9 +169,11 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     const int lower = order<kExactOnly>(s.lower, u);
     if (lower < 0 || (lower == 0 && v.closed)) {
         QEFGCVT_ASSERT(u.high == 0 && u.low != 0);
-        int zeros = 0;
-        out.count = digits_without_zeros(u.low, out.digit, &zeros);
-        out.exponent = q + 1 + zeros + out.count - 1;
+        out.first = write_ending_at(u.low, out.text, 20);
+        int end = 20;
+        while (out.text[end - 1] == '0') --end;
+        out.count = end - out.first;
+        out.exponent = q + 1 + (20 - out.first) - 1;
         return Found::kDigits;
     }
     // At 10^q: the integer nearest the value, a tie to even, moved into the interval. It is
@@ -201,11 +203,10 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     QEFGCVT_ASSERT(last >= -1 && last <= 9 && last != 0);
     const uint64_t high = last < 0 ? tens - 1 : tens;
     const char final_digit = static_cast<char>('0' + (last < 0 ? last + 10 : last));
-    const int count = high == 0 ? 0 : decimal_length(high);
-    if (count > 0) write_digits(high, count, out.digit);
-    out.digit[count] = final_digit;
-    out.count = count + 1;
-    out.exponent = q + count;
+    out.first = high == 0 ? 20 : write_ending_at(high, out.text, 20);
+    out.text[20] = final_digit;
+    out.count = 21 - out.first;
+    out.exponent = q + out.count - 1;
     return Found::kDigits;
 }
 

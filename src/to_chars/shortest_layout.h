@@ -30,11 +30,11 @@ inline constexpr int kGeneralShortestPrecision = 6;
 
 inline char* shortest_fixed(char* out, char* last, Magnitude v, const ShortestDigits& d) noexcept {
     if (v.exponent > 0) return fixed_text(out, last, v, 0, Direction::kNearestEven);
-    return general_fixed_layout(out, last, d.digit, static_cast<size_t>(d.count), d.exponent);
+    return general_fixed_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
 }
 
 inline char* shortest_scientific(char* out, char* last, const ShortestDigits& d) noexcept {
-    return scientific_layout(out, last, d.digit, static_cast<size_t>(d.count), d.count > 1,
+    return scientific_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.count > 1,
                              d.exponent);
 }
 
@@ -47,7 +47,7 @@ inline char* shortest_text(char* out, char* last, Magnitude v, int format) noexc
         case kGeneral:
             if (d.exponent < -4 || d.exponent >= kGeneralShortestPrecision)
                 return shortest_scientific(out, last, d);
-            return general_fixed_layout(out, last, d.digit, static_cast<size_t>(d.count), d.exponent);
+            return general_fixed_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
         default: break;
     }
     const size_t count = static_cast<size_t>(d.count);
