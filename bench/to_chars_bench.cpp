@@ -124,8 +124,8 @@ struct ToCharsClass {
 constexpr int64_t kPass = bench::kInputCount;
 
 // Typical magnitudes 1e-20..1e20 in each format; large and small ones 1e+-300..1e+-4900. A run of
-// a class whose slower peers take 0.1 ms or more a call converts a prefix of its pool, each input
-// once.
+// fixed.large, whose peers write up to 4900 integer digits a call, converts a prefix of its pool,
+// each input once, as conversion_bench's fixed.large does.
 const ToCharsClass kClasses[] = {
     {"fixed.typical", {-20, 19, 0, 17}, kAtPrecision<Format::fixed>, 8 * kPass},
     {"scientific.typical", {-20, 19, 0, 18}, kAtPrecision<Format::scientific>, 8 * kPass},
