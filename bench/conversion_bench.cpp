@@ -11,14 +11,8 @@
 // classes' bare steps (bare_steps.h), which bound what tuning could give them. bench/report.sh
 // runs them and writes doc/benchmarks.md and doc/benchmarks.png.
 //
-// Beside Google Benchmark's flags:
-//   --inputs=N       distinct inputs a class, a power of two (default 65536)
-//   --doubled_pools  also each class whose run goes through its pool more than once on a pool
-//                    of twice as many inputs, FORM.CLASS_x2/PEER, in the same run
-//   --max_calls=N    at most N calls a run of a class (default: each class's own count), for a
-//                    quick smoke run
+// Beside Google Benchmark's flags, those of options.h: --doubled_pools adds FORM.CLASS_x2/PEER.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -29,14 +23,15 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "bare_steps.h"
-#include "branch_misses.h"
+#include "class_runs.h"
 #include "common/locale_radix.h"
 #include "inputs.h"
+#include "linked_in.h"
+#include "options.h"
 #include "peers.h"
 #include "qefgcvt_r.h"
 
@@ -45,11 +40,7 @@ namespace {
 using bench::Input;
 using bench::InputClass;
 using bench::Inputs;
-
-// The longest text of any input, 20 integer digits, a two-byte radix, 5000 places and the
-// terminator (the longest integer part has 4901 digits), rounded up to a power of two. One
-// buffer serves every call of a run.
-constexpr size_t kBufferBytes = 8192;
+using bench::kBufferBytes;
 
 // A peer converts one value into buf and returns 0, or -1 when it fails.
 using Peer = int (*)(long double value, int ndigit, char* buf, size_t len);
@@ -96,42 +87,13 @@ int to_chars_exponent(long double value, int ndigit, char* buf, size_t len) {
     return to_chars_text(value, std::chars_format::scientific, ndigit - 1, buf, len);
 }
 
-// Set when a conversion fails: its benchmark stops with an error and main returns 1.
-bool any_failed = false;
-
-// The processor's branch-miss counter, when this machine offers one (branch_misses.h).
-bench::EventCounter& branch_misses() {
-    static bench::EventCounter counter;
-    return counter;
-}
-
-// Times state.max_iterations calls over the inputs, from the first one on, each given the
-// whole buffer or, when `exact`, the bytes its manual page asks for.
+// Times state.max_iterations calls over the inputs (class_runs.h), each given the whole buffer
+// or, when `exact`, the bytes its manual page asks for.
 template <Peer peer, bool exact>
 void time_calls(benchmark::State& state, const Inputs& inputs) {
-    std::array<char, kBufferBytes> buf;
-    const size_t mask = inputs.size() - 1;
-    bench::EventCounter& misses = branch_misses();
-    if (misses.available()) misses.start();
-    size_t i = 0;
-    for (auto _ : state) {
-        const Input& in = inputs[i];
-        i = (i + 1) & mask;
-        if (peer(in.value, in.ndigit, buf.data(), exact ? in.room : buf.size()) != 0)
-            [[unlikely]] {
-            std::fprintf(stderr, "fails on %La with %d\n", in.value, in.ndigit);
-            state.SkipWithError("a conversion failed");
-            any_failed = true;
-            break;
-        }
-        benchmark::ClobberMemory();  // the digits count as used
-    }
-    if (misses.available()) {
-        const int64_t count = misses.stop();
-        if (count >= 0)
-            state.counters["branch_misses"] = benchmark::Counter(
-                static_cast<double>(count), benchmark::Counter::kAvgIterations);
-    }
+    bench::time_calls(state, inputs, [](const Input& in, char* buf, size_t size) {
+        return peer(in.value, in.ndigit, buf, exact ? in.room : size) == 0;
+    });
 }
 
 struct PeerEntry {
@@ -207,13 +169,6 @@ constexpr int kSweepLimit = 4900;
 constexpr int kSweepStep = 100;
 constexpr int kSweepPlaces = 6;
 constexpr int kSweepDigits = 17;
-
-// The options of this program, beside Google Benchmark's.
-struct Options {
-    size_t inputs = bench::kInputCount;
-    bool doubled_pools = false;
-    int64_t max_calls = 0;  // 0: no cap
-};
 
 // The inputs of one class, made on first use.
 class Pool {
@@ -294,7 +249,7 @@ void add_class(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>& p
 // through its pool more than once converts other inputs on them.
 void add_classes(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>& pools,
                  const Form& form, std::span<const NamedClass> classes, uint64_t seed,
-                 const Options& options) {
+                 const bench::Options& options) {
     for (size_t i = 0; i < classes.size(); ++i) {
         const NamedClass& c = classes[i];
         const int64_t calls =
@@ -306,7 +261,7 @@ void add_classes(std::vector<Suite>& suites, std::vector<std::unique_ptr<Pool>>&
 }
 
 std::vector<Suite> make_suites(std::vector<std::unique_ptr<Pool>>& pools,
-                               const Options& options) {
+                               const bench::Options& options) {
     std::vector<Suite> suites;
     add_classes(suites, pools, kFixed, kFixedClasses, 1, options);
     add_classes(suites, pools, kExponent, kExponentClasses, 1 + std::size(kFixedClasses),
@@ -327,66 +282,18 @@ std::vector<Suite> make_suites(std::vector<std::unique_ptr<Pool>>& pools,
     return suites;
 }
 
-// The fastest of the repetitions: on a shared machine the noise only ever adds time.
-double fastest(const std::vector<double>& times) {
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
-}
-
-// The public functions must be this library's own, linked into this executable, and never
-// the same-named functions of the platform's C library.
-bool linked_in(const void* function) {
-    Dl_info found{}, self{};
-    return dladdr(function, &found) != 0 &&
-           dladdr(reinterpret_cast<const void*>(&linked_in), &self) != 0 &&
-           found.dli_fbase == self.dli_fbase;
-}
-
-// Takes this program's options out of argv; false on a malformed one.
-bool parse_options(int* argc, char** argv, Options* options) {
-    int kept = 1;
-    for (int i = 1; i < *argc; ++i) {
-        const std::string_view arg = argv[i];
-        int64_t* target = nullptr;
-        int64_t value = 0;
-        std::string_view text;
-        if (arg == "--doubled_pools") {
-            options->doubled_pools = true;
-            continue;
-        }
-        if (arg.starts_with("--inputs=")) {
-            text = arg.substr(9);
-        } else if (arg.starts_with("--max_calls=")) {
-            text = arg.substr(12);
-            target = &options->max_calls;
-        } else {
-            argv[kept++] = argv[i];
-            continue;
-        }
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc{} || end != text.data() + text.size() || value <= 0) return false;
-        if (target != nullptr) {
-            *target = value;
-        } else {
-            options->inputs = static_cast<size_t>(value);
-            if (!bench::is_power_of_two(options->inputs)) return false;
-        }
-    }
-    *argc = kept;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Options options;
-    if (!parse_options(&argc, argv, &options)) {
+    bench::Options options;
+    if (!bench::parse_options(&argc, argv, &options)) {
         std::fprintf(stderr, "--inputs takes a power of two, --max_calls a positive count\n");
         return 2;
     }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    if (!linked_in(reinterpret_cast<const void*>(&qfcvt_r)) ||
-        !linked_in(reinterpret_cast<const void*>(&qecvt_r))) {
+    if (!bench::linked_in(reinterpret_cast<const void*>(&qfcvt_r)) ||
+        !bench::linked_in(reinterpret_cast<const void*>(&qecvt_r))) {
         std::fprintf(stderr, "qfcvt_r and qecvt_r do not come from this executable\n");
         return 1;
     }
@@ -394,7 +301,7 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("build", QEFGCVT_BENCH_BUILD);
     benchmark::AddCustomContext("inputs", std::to_string(options.inputs));
     benchmark::AddCustomContext("branch_misses",
-                                branch_misses().available() ? "counted" : "unavailable");
+                                bench::branch_misses().available() ? "counted" : "unavailable");
 
     std::vector<std::unique_ptr<Pool>> pools;
     const std::vector<Suite> suites = make_suites(pools, options);
@@ -412,13 +319,11 @@ int main(int argc, char** argv) {
                 name.c_str(), [time, s](benchmark::State& state) {
                     const Inputs& inputs = s->pool->inputs();
                     time(state, inputs);
-                    const int64_t drawn = std::min<int64_t>(
-                        state.iterations(), static_cast<int64_t>(inputs.size()));
-                    state.counters["distinct_inputs"] = static_cast<double>(drawn);
+                    bench::record_distinct_inputs(state, inputs);
                     if (s->digits)
                         state.counters["digits"] = s->pool->mean_digits(state.iterations());
                 });
-            b->ComputeStatistics("min", fastest);
+            b->ComputeStatistics("min", bench::fastest);
             if (suite.calls > 0) b->Iterations(suite.calls);
         }
     }
@@ -429,9 +334,9 @@ int main(int argc, char** argv) {
                 benchmark::DoNotOptimize(radix);
             }
         });
-    lookup->ComputeStatistics("min", fastest);
+    lookup->ComputeStatistics("min", bench::fastest);
     lookup->Iterations(options.max_calls > 0 ? options.max_calls : int64_t{1} << 20);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return any_failed ? 1 : 0;
+    return bench::any_failed ? 1 : 0;
 }

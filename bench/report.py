@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """Writes doc/benchmarks.md and doc/benchmarks.png from the benchmarks' JSON output.
 
-    report.py [--commit C --library-commit L --changed-files N --repetitions R] RESULTS DOC_DIR
+    report.py [--commit C --library-commit L --changed-files N --repetitions R --cpus LIST]
+              [--to-chars-only] RESULTS DOC_DIR
 
 RESULTS holds, for each of x86_64 and i686, TARGET/classes.json (the classes, run with
 repetitions: the fastest is used; on x86_64 each class also on a pool of twice as many inputs,
-FORM.CLASS_x2) and TARGET/by_exponent.json (the sweep by decimal exponent); and perf.txt, what
+FORM.CLASS_x2), TARGET/by_exponent.json (the sweep by decimal exponent) and TARGET/to_chars.json
+(to_chars_bench, run with repetitions); and perf.txt, what
 `perf stat -e instructions,branch-misses true` printed. bench/report.sh makes them all.
+--to-chars-only reads to_chars.json alone and writes the to_chars section anew at the end of
+DOC_DIR/benchmarks.md, the rest of the file as it was. --cpus names the CPUs the runs were
+pinned to.
 
 The text comes from bench/report_template.md, whose blocks this fills with the measured values.
 """
@@ -63,6 +68,18 @@ SPEED_TARGETS = {
 SNPRINTF_TARGETS = {"x86_64": 80.0, "i686": 120.0}
 # How much slower than with one large buffer the typical classes may be with documented buffers.
 DOCUMENTED_BUFFER_SLACK = 0.10
+
+
+# to_chars_bench's peers, this library's first; the ratio is the second's time over the first's.
+TO_CHARS_PEERS = [("qefgcvt", "qefgcvt_to_chars"), ("std", "std::to_chars"),
+                  ("snprintf", "snprintf"), ("fmt", "{fmt}")]
+# The least ratio each to_chars class aims at, x86_64 and i686 (in the order of TARGETS).
+TO_CHARS_TARGETS = {
+    "fixed.typical": (10, 6), "scientific.typical": (10, 6), "general.typical": (10, 6),
+    "hex.typical_all": (4, 3), "hex.typical_5": (4, 3),
+    "fixed.large": (50, 25), "fixed.small": (50, 25),
+    "scientific.large": (80, 80), "scientific.small": (80, 80),
+}
 
 
 # A block's head line in the template: its name and its layout, if any.
@@ -360,12 +377,21 @@ def branch_note(perf, counted):
     return fill("branches_uncounted", perf_said=said)
 
 
+def load_average(context):
+    return ", ".join(f"{x:.2f}" for x in context.get("load_avg", []))
+
+
+def repetitions_of(data, given):
+    """The repetitions given, or else those the run's benchmarks record."""
+    return given or max(b.get("repetitions", 1) for b in data["benchmarks"])
+
+
 def target_section(target, data, formatter):
     context, times = data["context"], data["times"]
     counted = context.get("branch_misses") == "counted"
     return fill(
         "target", target=target, build=context.get("build", "unknown build"),
-        load_average=", ".join(f"{x:.2f}" for x in context.get("load_avg", [])),
+        load_average=load_average(context),
         same_code=fill("same_code") if formatter == "platform" else "",
         fixed_title=FORMS["fixed"]["title"],
         fixed_table=class_table("fixed", times, formatter, counted, target),
@@ -375,15 +401,75 @@ def target_section(target, data, formatter):
         bare_steps_table=bare_steps_table(times, target), digit_table=digit_table(times)) + "\n"
 
 
+def to_chars_table(context, times, target):
+    """to_chars_bench's classes, in the order it registered them."""
+    head = ["class", "inputs", "calls a run", "distinct inputs"]
+    head += [label for _, label in TO_CHARS_PEERS] + [
+        "std::to_chars / qefgcvt_to_chars", "target", "met"]
+    first_peer = TO_CHARS_PEERS[0][0]
+    classes = sorted({(form, cls) for form, cls, _ in times},
+                     key=lambda c: times[(*c, first_peer)]["family_index"])
+    rows = []
+    for form, cls in classes:
+        name = f"{form}.{cls}"
+        entries = [times.get((form, cls, peer)) for peer, _ in TO_CHARS_PEERS]
+        ours, reference = entries[0], entries[1]
+        ratio = reference["cpu_time"] / ours["cpu_time"]
+        cells = [f"`{name}`", context.get(f"class {name}", "-"), count(calls_per_run(ours)),
+                 count(ours["distinct_inputs"])]
+        cells += [ns(e["cpu_time"]) if e else "-" for e in entries]
+        cells.append(f"{ratio:.2f}x")
+        goal = TO_CHARS_TARGETS.get(name)
+        if goal:
+            least = goal[TARGETS.index(target)]
+            cells += [f">= {least:g}x", "yes" if ratio >= least else "no"]
+        else:
+            cells += ["-", "-"]
+        rows.append(cells)
+    return markdown(head, rows)
+
+
+def to_chars_section(results, args, changed, pinned):
+    """The to_chars section, from RESULTS/TARGET/to_chars.json."""
+    runs = {t: load(results / t / "to_chars.json") for t in TARGETS}
+    first = runs[TARGETS[0]]["context"]
+    sections = "\n\n".join(
+        fill("to_chars_target", target=t, build=runs[t]["context"].get("build", "unknown build"),
+             load_average=load_average(runs[t]["context"]),
+             table=to_chars_table(runs[t]["context"], fastest(runs[t]), t))
+        for t in TARGETS)
+    source = fill("to_chars_source", date=first["date"][:10], commit=args.commit,
+                  library_commit=args.library_commit, changed=changed, pinned=pinned)
+    return fill("to_chars", source=source, inputs=f"{int(first.get('inputs', 0)):,}",
+                repetitions=repetitions_of(runs[TARGETS[0]], args.repetitions),
+                fmt_version=first.get("fmt", "unknown"), sections=sections)
+
+
+def replace_to_chars_section(path, section):
+    """Writes the section at the end of the file at `path` in place of the one there, if any."""
+    heading = "\n" + section.splitlines()[0] + "\n"
+    kept = path.read_text().partition(heading)[0] if path.exists() else ""
+    path.write_text((kept.rstrip("\n") + "\n\n" if kept else "") + section + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--commit", default="unknown")
     parser.add_argument("--library-commit", default="unknown")
     parser.add_argument("--changed-files", type=int, default=0)
     parser.add_argument("--repetitions", type=int, default=0)
+    parser.add_argument("--cpus", default="")
+    parser.add_argument("--to-chars-only", action="store_true")
     parser.add_argument("results", type=Path)
     parser.add_argument("doc", type=Path)
     args = parser.parse_args()
+    changed = fill("changed", files=args.changed_files) if args.changed_files else ""
+    pinned = fill("pinned", cpus=args.cpus) if args.cpus else ""
+    to_chars = to_chars_section(args.results, args, changed, pinned)
+    if args.to_chars_only:
+        args.doc.mkdir(parents=True, exist_ok=True)
+        replace_to_chars_section(args.doc / "benchmarks.md", to_chars)
+        return
 
     runs = {}
     for target in TARGETS:
@@ -399,13 +485,10 @@ def main():
     inputs = int(first.get("inputs", 0))
     doubled_inputs = 2 * inputs
     counted = {t: runs[t]["context"].get("branch_misses") == "counted" for t in TARGETS}
-    repetitions = args.repetitions or max(
-        b.get("repetitions", 1) for b in load(args.results / "x86_64" / "classes.json")[
-            "benchmarks"])
+    repetitions = repetitions_of(load(args.results / "x86_64" / "classes.json"),
+                                 args.repetitions)
     caches = ", ".join(f"L{c['level']} {c['type'].lower()} {c['size'] // 1024} KiB"
                        for c in first.get("caches", []))
-    changed = fill("changed", files=args.changed_files) if args.changed_files else ""
-
     pools = fill("pools", inputs=f"{inputs:,}", prefix_note=prefix_classes(runs),
                  doubling_note=doubling_summary(runs["x86_64"]["times"],
                                                 runs["x86_64"]["doubled"]))
@@ -416,7 +499,7 @@ def main():
     sections = "\n".join(target_section(t, runs[t], formatter) for t in TARGETS)
     text = fill(
         "document", date=first["date"][:10], commit=args.commit,
-        library_commit=args.library_commit, changed=changed, cpu=cpu_model(),
+        library_commit=args.library_commit, changed=changed, pinned=pinned, cpu=cpu_model(),
         num_cpus=first["num_cpus"], mhz=first["mhz_per_cpu"], caches=caches,
         formatter=formatter, repetitions=repetitions, pools=pools,
         fixed_typical_targets=targets("fixed", "typical"),
@@ -430,7 +513,7 @@ def main():
         doubled_inputs=f"{doubled_inputs:,}",
         doubling_table=doubling_table(runs["x86_64"]["times"], runs["x86_64"]["doubled"],
                                       inputs, doubled_inputs))
-    (args.doc / "benchmarks.md").write_text(text + "\n")
+    (args.doc / "benchmarks.md").write_text(text + "\n\n" + to_chars + "\n")
 
 
 if __name__ == "__main__":

@@ -94,8 +94,9 @@ install_fail() {
 
 I686_TOOLCHAIN=(--toolchain "$ROOT/cmake/toolchains/i686-linux-gnu.cmake")
 
-# Google Benchmark for both targets: i686 needs Debian's 32-bit package, through multiarch.
+# Google Benchmark and {fmt}, a peer of the to_chars benchmark, for both targets: i686 needs
+# Debian's 32-bit packages, through multiarch.
 require_benchmark_libraries() {
-  require_packages libbenchmark-dev
-  require_i386_packages libbenchmark-dev
+  require_packages libbenchmark-dev libfmt-dev
+  require_i386_packages libbenchmark-dev libfmt-dev
 }
