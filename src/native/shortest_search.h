@@ -14,6 +14,7 @@
 #include "native/decimal.h"
 #include "native/exact_order.h"
 #include "native/powers_of_five.h"
+#include "native/scaled_magnitude.h"
 #include "native/shortest_digits.h"
 
 namespace qefgcvt {
@@ -90,37 +91,19 @@ struct ScaledInterval {
     Scaled lower, value, upper;
 };
 
-// Bits [r, r + 128) of the three words z, for 0 <= r < 128.
-inline Uint128 window(uint64_t z0, uint64_t z1, uint64_t z2, int r) noexcept {
-    const int s = r & 63;
-    // w << (64 - s), 0 at s = 0, in two shifts that stay below 64.
-    const auto up = [s](uint64_t w) { return w << (63 - s) << 1; };
-    if (r < 64) return {(z2 << (63 - s) << 1) | (z1 >> s), up(z1) | (z0 >> s)};
-    return {z2 >> s, up(z2) | (z1 >> s)};
-}
-
-// The three scaled to 10^decimal_exponent, for an upper bound below 2^64 there, in 64.64 fixed
-// point: 5^-d (truncated, below 3 units of its last bit under the truth) times the significand
-// (a 192-bit product) for the value, and the power alone for the half gaps, each cut at the bit
-// of 2^-64. The value's truth lies above by less than 6 units of the fraction (x * 3 * 2^-128
-// relative to 2^64) and the cut's one; the gap's by less than one and a trace. The upper bound
-// is value + gap, below the truth by less than 9 units; the lower, value - gap less 2 units,
-// by more than 0 and less than 10.
+// The three scaled to 10^decimal_exponent (scaled_magnitude.h), for an upper bound below 2^64
+// there: the value from its significand, the half gaps from the power alone (2 or 1 units of
+// 2^binary_exponent, that is of 2^(e - 1) or 2^(e - 2)), cut alike. The value lies below its
+// truth by less than 7 units, the gap by less than one and a trace; the upper bound is value +
+// gap, below the truth by less than 9 units; the lower, value - gap less 2 units, by more than 0
+// and less than 10.
 inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
-    constexpr uint64_t kSlack = 10;
-    const powers_of_five::Power five = truncated_power_of_five(-decimal_exponent);
-    // value * 5^-d * 2^(e - d) = significand * significand5 * 2^(exponent5 + e + 2 - d).
-    const int cut = -(five.exponent + v.binary_exponent - decimal_exponent) - 64;  // of 4m's product
-    QEFGCVT_ASSERT(cut >= 2 + 2 && cut - 2 < 128);
-    const Uint128 low = multiply(v.significand, five.significand.low);
-    const Uint128 high = multiply(v.significand, five.significand.high);
-    const uint64_t middle = low.high + high.low;
-    const Uint128 value = window(low.low, middle, high.high + (middle < low.high), cut - 2);
-    // The half gap: 2 or 1 in units of 2^e, five's significand shifted by cut - 1 or cut.
-    const int gap_cut = cut - 1;
-    const Uint128 gap = window(five.significand.low, five.significand.high, 0, gap_cut);
-    const Uint128 narrow = window(five.significand.low, five.significand.high, 0, gap_cut + 1);
-    const Uint128 below = v.narrow_below ? narrow : gap;
+    constexpr uint64_t kSlack = kScaledMagnitudeSlack + 3;
+    const ScaledMagnitude value = scaled_magnitude(v.significand, v.binary_exponent + 2, decimal_exponent);
+    const Uint128 five = value.five.significand;
+    const Uint128 gap = window_of(five.low, five.high, 0, value.cut + 1);
+    const Uint128 below = v.narrow_below ? window_of(five.low, five.high, 0, value.cut + 2) : gap;
+    const Uint128 fixed{value.integer, value.fraction};
     const auto sum = [](Uint128 a, Uint128 b) {
         const uint64_t l = a.low + b.low;
         return Uint128{a.high + b.high + (l < a.low), l};
@@ -128,12 +111,12 @@ inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
     const auto difference = [](Uint128 a, Uint128 b) {
         return Uint128{a.high - b.high - (a.low < b.low), a.low - b.low};
     };
-    const Uint128 upper = sum(value, gap);
-    const Uint128 lower = difference(difference(value, below), {0, 2});
-    const auto at = [&](Uint128 fixed, Uint128 x) {
-        return Scaled{{0, fixed.high}, fixed.low, kSlack, x, v.binary_exponent, decimal_exponent};
+    const Uint128 upper = sum(fixed, gap);
+    const Uint128 lower = difference(difference(fixed, below), {0, 2});
+    const auto at = [&](Uint128 f, Uint128 x) {
+        return Scaled{{0, f.high}, f.low, kSlack, x, v.binary_exponent, decimal_exponent};
     };
-    return {at(lower, v.lower), at(value, v.value), at(upper, v.upper)};
+    return {at(lower, v.lower), at(fixed, v.value), at(upper, v.upper)};
 }
 
 // Writes n > 0 in decimal to end at text[end]; returns where its digits begin. On x86_64 all
