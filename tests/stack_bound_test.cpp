@@ -39,21 +39,22 @@ constexpr bool kOptimised = false;
     if (!kOptimised) GTEST_SKIP() << "the stack bound is the optimised build's"
 
 // A call of fn, or where format is nonzero of qefgcvt_to_chars in that format, ndigit its
-// precision.
+// precision, or where shortest is set of qefgcvt_to_chars_shortest in that format.
 struct Call {
     Convert fn;
     long double value;
     int ndigit;
     size_t len;
     int format = 0;
+    bool shortest = false;
 };
 
-// 0 for qfcvt_r, 1 for qecvt_r, 2 for qefgcvt_to_chars.
-int kind(const Call& c) { return c.format != 0 ? 2 : c.fn == Convert{qecvt_r}; }
+// 0 for qfcvt_r, 1 for qecvt_r, 2 for qefgcvt_to_chars, 3 for qefgcvt_to_chars_shortest.
+int kind(const Call& c) { return c.shortest ? 3 : c.format != 0 ? 2 : c.fn == Convert{qecvt_r}; }
 
 std::string describe(const Call& c) {
     char text[128];
-    const char* names[] = {"qfcvt_r", "qecvt_r", "qefgcvt_to_chars"};
+    const char* names[] = {"qfcvt_r", "qecvt_r", "qefgcvt_to_chars", "qefgcvt_to_chars_shortest"};
     std::snprintf(text, sizeof text, "%s(%La, %d, len %zu, format %d)", names[kind(c)], c.value,
                   c.ndigit, c.len, c.format);
     return text;
@@ -65,6 +66,7 @@ char g_buffer[kLargeBuffer];
 
 // The text's end in g_buffer, or nullptr.
 char* convert(const Call& c) {
+    if (c.shortest) return qefgcvt_to_chars_shortest(g_buffer, g_buffer + c.len, c.value, c.format);
     if (c.format != 0) return qefgcvt_to_chars(g_buffer, g_buffer + c.len, c.value, c.format, c.ndigit);
     int decpt, sign;
     return c.fn(c.value, c.ndigit, &decpt, &sign, g_buffer, c.len) == 0 ? g_buffer + std::strlen(g_buffer) + 1
@@ -170,6 +172,7 @@ std::vector<Call> extreme_calls() {
         for (const int n : digits) calls.push_back({qecvt_r, v, n, kLargeBuffer});
         for (const int format : {1, 2, 3, 4})
             for (const int p : precisions) calls.push_back({nullptr, v, p, kLargeBuffer, format});
+        for (const int format : {0, 1, 2, 3, 4}) calls.push_back({nullptr, v, 0, kLargeBuffer, format, true});
     }
     return calls;
 }
@@ -187,6 +190,10 @@ std::vector<Call> random_calls(int count) {
         }
         c.ndigit = rng() % 4 == 0 ? static_cast<int>(rng() % 17000) : static_cast<int>(rng() % 140) - 40;
         if (rng() % 3 == 0) c.format = 1 + static_cast<int>(rng() % 4);
+        if (rng() % 5 == 0) {
+            c.shortest = true;
+            c.format = static_cast<int>(rng() % 5);
+        }
         calls.push_back(c);
     }
     return calls;
@@ -198,8 +205,8 @@ std::vector<Call> with_tight_buffers(const std::vector<Call>& calls) {
     for (const Call& c : calls) {
         all.push_back(c);
         if (const size_t bytes = text_bytes(c); bytes != 0) {
-            all.push_back({c.fn, c.value, c.ndigit, bytes, c.format});
-            all.push_back({c.fn, c.value, c.ndigit, bytes - 1, c.format});
+            all.push_back({c.fn, c.value, c.ndigit, bytes, c.format, c.shortest});
+            all.push_back({c.fn, c.value, c.ndigit, bytes - 1, c.format, c.shortest});
         }
     }
     return all;
@@ -230,7 +237,7 @@ TEST(StackBound, EveryCallOnAPaintedStack) {
     const std::vector<Call> random = random_calls(20000);
     calls.insert(calls.end(), random.begin(), random.end());
     calls = with_tight_buffers(calls);
-    Deepest deepest[3];
+    Deepest deepest[4];
     for (const Setting& s : kSettings) {
         ScopedRounding mode(s.mode);
         ScopedPrecision precision(s.precision);
@@ -247,6 +254,7 @@ TEST(StackBound, EveryCallOnAPaintedStack) {
     RecordProperty("deepest_qfcvt_r", static_cast<int>(deepest[0].bytes));
     RecordProperty("deepest_qecvt_r", static_cast<int>(deepest[1].bytes));
     RecordProperty("deepest_qefgcvt_to_chars", static_cast<int>(deepest[2].bytes));
+    RecordProperty("deepest_qefgcvt_to_chars_shortest", static_cast<int>(deepest[3].bytes));
 }
 
 // Common magnitudes at the places and digits the fast path takes.
