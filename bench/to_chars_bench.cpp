@@ -50,6 +50,29 @@ char* std_peer(char* first, char* last, long double value, int precision) {
     return error == std::errc{} ? end : nullptr;
 }
 
+// The shortest forms, without a precision: kPlain for std::to_chars(first, last, value).
+constexpr int kPlain = QEFGCVT_PLAIN;
+
+template <int format>
+char* qefgcvt_shortest_peer(char* first, char* last, long double value, int) {
+    return qefgcvt_to_chars_shortest(first, last, value, format);
+}
+
+template <int format>
+char* std_shortest_peer(char* first, char* last, long double value, int) {
+    const auto [end, error] = format == kPlain
+                                  ? std::to_chars(first, last, value)
+                                  : std::to_chars(first, last, value, static_cast<Format>(format));
+    return error == std::errc{} ? end : nullptr;
+}
+
+// {fmt}'s shortest text, "{}": the peer of the form without a format.
+char* fmt_shortest_peer(char* first, char* last, long double value, int) {
+    const size_t room = static_cast<size_t>(last - first);
+    const auto text = fmt::format_to_n(first, room, "{}", value);
+    return text.size <= room ? text.out : nullptr;
+}
+
 // Each format's conversion in printf and in {fmt}. printf takes a negative precision as none
 // (every nibble in hex); {fmt} refuses one, and "{:a}" stands for it there.
 struct Spelling {
@@ -114,6 +137,17 @@ constexpr PeerEntry kAtPrecisionEntries[] = {
 template <Format format>
 constexpr PeerSet kAtPrecision = {kAtPrecisionEntries<format>, true};
 
+constexpr PeerEntry kShortestPlainEntries[] = {entry<qefgcvt_shortest_peer<kPlain>>("qefgcvt"),
+                                               entry<std_shortest_peer<kPlain>>("std"),
+                                               entry<fmt_shortest_peer>("fmt")};
+constexpr PeerSet kShortestPlain = {kShortestPlainEntries, false};
+template <Format format>
+constexpr PeerEntry kShortestEntries[] = {
+    entry<qefgcvt_shortest_peer<static_cast<int>(format)>>("qefgcvt"),
+    entry<std_shortest_peer<static_cast<int>(format)>>("std")};
+template <Format format>
+constexpr PeerSet kShortest = {kShortestEntries<format>, false};
+
 struct ToCharsClass {
     const char* name;    // FORMAT.CLASS
     InputClass inputs;   // magnitudes 1e(min_exponent)..1e(max_exponent + 1); precisions
@@ -136,6 +170,14 @@ const ToCharsClass kClasses[] = {
     {"fixed.small", {-4900, -301, 0, 17}, kAtPrecision<Format::fixed>, kPass},
     {"scientific.large", {300, 4899, 0, 18}, kAtPrecision<Format::scientific>, kPass},
     {"scientific.small", {-4900, -301, 0, 18}, kAtPrecision<Format::scientific>, kPass},
+    // The shortest forms: without a format on typical magnitudes and on every binary exponent
+    // alike (1e-4950..1e4932), and in each format on typical ones.
+    {"shortest.typical", {-20, 19, 0, 0}, kShortestPlain, 8 * kPass},
+    {"shortest.whole_range", {-4950, 4931, 0, 0}, kShortestPlain, 8 * kPass},
+    {"shortest_scientific.typical", {-20, 19, 0, 0}, kShortest<Format::scientific>, 8 * kPass},
+    {"shortest_fixed.typical", {-20, 19, 0, 0}, kShortest<Format::fixed>, 8 * kPass},
+    {"shortest_general.typical", {-20, 19, 0, 0}, kShortest<Format::general>, 8 * kPass},
+    {"shortest_hex.typical", {-20, 19, 0, 0}, kShortest<Format::hex>, 8 * kPass},
 };
 
 std::string range(int low, int high) {
