@@ -79,6 +79,7 @@ inline powers_of_five::Power truncated_power_of_five(int n) noexcept {
         return top_of_product(kReciprocal[q - 1], kSmall[r],
                               exponent_of_reciprocal(kSmallPowers * q) + exponent_of_power(r));
     }
+    if (n < kSmallPowers) return {kSmall[n], exponent_of_power(n)};  // exact: kLarge[0] is 1
     const int q = n / kSmallPowers, r = n % kSmallPowers;
     return top_of_product(kLarge[q], kSmall[r],
                           exponent_of_power(kSmallPowers * q) + exponent_of_power(r));

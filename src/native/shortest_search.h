@@ -37,14 +37,22 @@ constexpr Uint128 minus_one(Uint128 a) noexcept { return {a.high - (a.low == 0),
 // ---- a scaled bound: Y = x * 2^binary_exponent / 10^decimal_exponent ----
 
 // Y within [integer + fraction / 2^64, integer + (fraction + slack) / 2^64), and what Y is
-// exactly, for the comparisons that range leaves open.
+// exactly, x = 4 * significand + offset, for the comparisons that range leaves open.
 struct Scaled {
     Uint128 integer;
     uint64_t fraction;
     uint64_t slack;
-    Uint128 x;
+    uint64_t significand;
+    int offset;
     int binary_exponent;
     int decimal_exponent;
+
+    Uint128 x() const noexcept {
+        const Uint128 four{significand >> 62, significand << 2};
+        const uint64_t low = four.low + static_cast<uint64_t>(offset);
+        // offset -2 .. 2 against a multiple of 4: a carry up, or a borrow down
+        return {four.high + (offset > 0 && low < four.low) - (offset < 0 && low > four.low), low};
+    }
 };
 
 // Y * 10: the same bound one decimal place down.
@@ -52,20 +60,22 @@ inline Scaled times_ten(const Scaled& y) noexcept {
     const Uint128 f = multiply(y.fraction, 10);
     Uint128 i = multiply(y.integer.low, 10);
     i.high += y.integer.high * 10;
-    return {plus(i, f.high), f.low, y.slack * 10, y.x, y.binary_exponent, y.decimal_exponent - 1};
+    return {plus(i, f.high), f.low, y.slack * 10, y.significand, y.offset, y.binary_exponent,
+            y.decimal_exponent - 1};
 }
 
 // Y * 2.
 inline Scaled doubled(const Scaled& y) noexcept {
     return {{(y.integer.high << 1) | (y.integer.low >> 63), (y.integer.low << 1) | (y.fraction >> 63)},
-            y.fraction << 1, y.slack * 2, y.x, y.binary_exponent + 1, y.decimal_exponent};
+            y.fraction << 1, y.slack * 2, y.significand, y.offset, y.binary_exponent + 1,
+            y.decimal_exponent};
 }
 
 // -1, 0 or +1 as Y is below, equal to or above n: from the scaled bound where it decides,
 // else (and always, for kExactOnly) exactly.
 template <bool kExactOnly>
 [[gnu::always_inline]] inline int order(const Scaled& y, Uint128 n) noexcept {
-    if constexpr (kExactOnly) return order_of_scaled(y.x, y.binary_exponent, y.decimal_exponent, n);
+    if constexpr (kExactOnly) return order_of_scaled(y.x(), y.binary_exponent, y.decimal_exponent, n);
     if (!less(y.integer, n)) {  // n <= integer <= Y
         if (!equal(y.integer, n) || y.fraction != 0) return 1;
     } else {
@@ -73,15 +83,16 @@ template <bool kExactOnly>
         if (less(next, n)) return -1;                       // Y < integer + 2 <= n
         if (y.fraction < ~uint64_t{0} - y.slack + 1) return -1;  // Y < integer + 1 = n
     }
-    return order_of_scaled(y.x, y.binary_exponent, y.decimal_exponent, n);
+    return order_of_scaled(y.x(), y.binary_exponent, y.decimal_exponent, n);
 }
 
 // ---- the digits ----
 
+// The value 4 * significand, the upper bound 4 * significand + 2 and the lower 4 * significand - 1
+// or - 2, in units of 2^binary_exponent.
 struct Interval {
-    Uint128 lower, value, upper;  // x of each, in units of 2^binary_exponent
-    uint64_t significand;         // value = 4 * significand
-    bool narrow_below;            // lower = value - 1, else value - 2; upper = value + 2
+    uint64_t significand;
+    bool narrow_below;            // the lower bound 4 * significand - 1
     int binary_exponent;
     bool closed;
 };
@@ -89,6 +100,7 @@ struct Interval {
 // x * 2^binary_exponent / 10^decimal_exponent for each of the interval's three, with its bound.
 struct ScaledInterval {
     Scaled lower, value, upper;
+    Uint128 nearer_gap;  // the nearer bound's distance from the value, at most its truth
 };
 
 // The three scaled to 10^decimal_exponent (scaled_magnitude.h), for an upper bound below 2^64
@@ -113,10 +125,11 @@ inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
     };
     const Uint128 upper = sum(fixed, gap);
     const Uint128 lower = difference(difference(fixed, below), {0, 2});
-    const auto at = [&](Uint128 f, Uint128 x) {
-        return Scaled{{0, f.high}, f.low, kSlack, x, v.binary_exponent, decimal_exponent};
+    const auto at = [&](Uint128 f, int offset) {
+        return Scaled{{0, f.high}, f.low, kSlack, v.significand, offset, v.binary_exponent,
+                      decimal_exponent};
     };
-    return {at(lower, v.lower), at(fixed, v.value), at(upper, v.upper)};
+    return {at(lower, v.narrow_below ? -1 : -2), at(fixed, 0), at(upper, 2), below};
 }
 
 // Writes n > 0 in decimal to end at text[end]; returns where its digits begin. On x86_64 all
@@ -161,26 +174,36 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     }
     // At 10^q: the integer nearest the value, a tie to even, moved into the interval. It is
     // 10 * (the value's integer at 10^(q + 1)) + last, last within -1 .. 10.
-    const Scaled value = times_ten(s.value), upper = times_ten(s.upper), below = times_ten(s.lower);
+    const Scaled value = times_ten(s.value);
     const Uint128 twice_integer{(value.integer.high << 1) | (value.integer.low >> 63),
                                 value.integer.low << 1};
     const int half = order<kExactOnly>(doubled(value), plus(twice_integer, 1));
     int last = static_cast<int>(value.integer.low - s.value.integer.low * 10);
     if (half > 0 || (half == 0 && (last & 1) != 0)) ++last;
     const uint64_t tens = s.value.integer.low;
-    const auto at = [&](int digit) { return plus(multiply(tens, 10), static_cast<uint64_t>(digit)); };
-    const auto over = [&](int digit) {
-        const int o = order<kExactOnly>(upper, at(digit));
-        return o < 0 || (o == 0 && !v.closed);
-    };
-    const auto under = [&](int digit) {
-        const int o = order<kExactOnly>(below, at(digit));
-        return o > 0 || (o == 0 && !v.closed);
-    };
-    if (over(last)) {
-        if (under(--last)) return Found::kNone;
-    } else if (under(last)) {
-        if (over(++last)) return Found::kNone;
+    // The nearest integer lies within a half of the value: inside the interval wherever both
+    // bounds lie more than a half from it at 10^q (the nearer's gap at most its truth).
+    const Uint128 reach = multiply(s.nearer_gap.low, 10);
+    const bool inside = !kExactOnly && (s.nearer_gap.high != 0 || reach.high != 0 ||
+                                        reach.low > (uint64_t{1} << 63));
+    if (!inside) {
+        const Scaled upper = times_ten(s.upper), below = times_ten(s.lower);
+        const auto at = [&](int digit) {
+            return plus(multiply(tens, 10), static_cast<uint64_t>(digit));
+        };
+        const auto over = [&](int digit) {
+            const int o = order<kExactOnly>(upper, at(digit));
+            return o < 0 || (o == 0 && !v.closed);
+        };
+        const auto under = [&](int digit) {
+            const int o = order<kExactOnly>(below, at(digit));
+            return o > 0 || (o == 0 && !v.closed);
+        };
+        if (over(last)) {
+            if (under(--last)) return Found::kNone;
+        } else if (under(last)) {
+            if (over(++last)) return Found::kNone;
+        }
     }
     // No multiple of 10 lies in the interval: the first step would have found it.
     QEFGCVT_ASSERT(last >= -1 && last <= 9 && last != 0);
@@ -200,10 +223,8 @@ ShortestDigits shortest_digits_by(Magnitude v) noexcept {
     // The neighbours' midpoints in units of 2^(e - 2): 4m -+ 2, or 4m - 1 below a power of two
     // whose lower neighbour is half as far.
     const bool narrow_below = m == kIntegerBit && v.exponent > kMinExponent;
-    const Uint128 value{m >> 62, m << 2};
-    const Interval interval{narrow_below ? minus_one(value) : Uint128{value.high - (value.low < 2), value.low - 2},
-                            value, plus(value, 2), m, narrow_below, v.exponent - 2, (m & 1) == 0};
-    ShortestDigits out{};
+    const Interval interval{m, narrow_below, v.exponent - 2, (m & 1) == 0};
+    ShortestDigits out;
     int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
     if (digits_at<kExactOnly>(interval, q, out) == Found::kNone) {
         QEFGCVT_ASSERT(narrow_below);  // 3/4 of 2^e may be below 10^q
