@@ -64,13 +64,6 @@ inline Scaled times_ten(const Scaled& y) noexcept {
             y.decimal_exponent - 1};
 }
 
-// Y * 2.
-inline Scaled doubled(const Scaled& y) noexcept {
-    return {{(y.integer.high << 1) | (y.integer.low >> 63), (y.integer.low << 1) | (y.fraction >> 63)},
-            y.fraction << 1, y.slack * 2, y.significand, y.offset, y.binary_exponent + 1,
-            y.decimal_exponent};
-}
-
 // -1, 0 or +1 as Y is below, equal to or above n: from the scaled bound where it decides,
 // else (and always, for kExactOnly) exactly.
 template <bool kExactOnly>
@@ -175,9 +168,16 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     // At 10^q: the integer nearest the value, a tie to even, moved into the interval. It is
     // 10 * (the value's integer at 10^(q + 1)) + last, last within -1 .. 10.
     const Scaled value = times_ten(s.value);
-    const Uint128 twice_integer{(value.integer.high << 1) | (value.integer.low >> 63),
-                                value.integer.low << 1};
-    const int half = order<kExactOnly>(doubled(value), plus(twice_integer, 1));
+    // Against the half: above where the fraction is (the truth lies above it), below where it
+    // is more than the slack under it, else decided exactly.
+    constexpr uint64_t kHalf = uint64_t{1} << 63;
+    int half = value.fraction > kHalf ? 1 : value.fraction < kHalf - value.slack ? -1 : 0;
+    if (kExactOnly || half == 0) {
+        const Uint128 twice_integer{(value.integer.high << 1) | (value.integer.low >> 63),
+                                    value.integer.low << 1};
+        half = order_of_scaled(value.x(), value.binary_exponent + 1, value.decimal_exponent,
+                               plus(twice_integer, 1));
+    }
     int last = static_cast<int>(value.integer.low - s.value.integer.low * 10);
     if (half > 0 || (half == 0 && (last & 1) != 0)) ++last;
     const uint64_t tens = s.value.integer.low;
