@@ -508,6 +508,8 @@ TEST(Bignum, PowersOfFiveTablesAndProductsBoundTheExactPowers) {
     for (int q = 1; q <= kReciprocalPowers; ++q)
         ASSERT_TRUE(bounds({kReciprocal[q - 1], exponent_of_reciprocal(kSmallPowers * q)},
                            -kSmallPowers * q, 1));
+    for (int n = 1; n <= kSmallReciprocals; ++n)
+        ASSERT_TRUE(bounds({kSmallReciprocal[n - 1], exponent_of_reciprocal(n)}, -n, 1));
     for (int n = kMinFivePower; n <= kMaxFivePower; ++n)
         ASSERT_TRUE(bounds(truncated_power_of_five(n), n, 3));
 }

@@ -137,6 +137,39 @@ constexpr Reciprocals kReciprocals7 = more_reciprocals(kReciprocals6);
 constexpr Reciprocals kReciprocalTable = more_reciprocals(kReciprocals7);
 static_assert(kReciprocalTable.made == kReciprocalPowers && kReciprocalTable.proved);
 
+// floor(2^(127 + b) / 5^n) for 1 <= n <= kSmallReciprocals, b the bits of 5^n (below 2^63):
+// 5^-n's significand, truncated, in [2^127, 2^128), bit by bit from a remainder below 5^n.
+struct SmallReciprocals {
+    std::array<Uint128, kSmallReciprocals> of;
+    bool exponents_estimated = true;
+};
+constexpr SmallReciprocals small_reciprocals() {
+    SmallReciprocals table{};
+    uint64_t power = 1;
+    for (int n = 1; n <= kSmallReciprocals; ++n) {
+        power *= 5;
+        int bits = 0;
+        while (bits < 64 && (power >> bits) != 0) ++bits;
+        table.exponents_estimated &= bits == ceil_log2_pow5(n);
+        // 2^(127 + b) / 5^n: the quotient's bits above 127 are zeros, leaving 2^(b - 1) < 5^n,
+        // and 128 zeros to bring down.
+        uint64_t remainder = uint64_t{1} << (bits - 1);
+        Uint128 q{0, 0};
+        for (int i = 127; i >= 0; --i) {
+            remainder <<= 1;
+            const bool at_least = remainder >= power;
+            if (at_least) remainder -= power;
+            if (i >= 64) q.high |= uint64_t{at_least} << (i - 64);
+            else q.low |= uint64_t{at_least} << i;
+        }
+        table.exponents_estimated &= (q.high >> 63) == 1;
+        table.of[n - 1] = q;
+    }
+    return table;
+}
+constexpr SmallReciprocals kSmallReciprocalTable = small_reciprocals();
+static_assert(kSmallReciprocalTable.exponents_estimated);
+
 constexpr Significands<kSmallPowers> kSmallTable = significands_of_powers<kSmallPowers, 1>();
 constexpr Significands<kLargePowers> kLargeTable =
     significands_of_powers<kLargePowers, kSmallPowers>();
@@ -147,11 +180,12 @@ static_assert(kSmallTable.exponents_estimated && kLargeTable.exponents_estimated
 constexpr std::array<Uint128, kSmallPowers> kSmall = kSmallTable.of;
 constexpr std::array<Uint128, kLargePowers> kLarge = kLargeTable.of;
 constexpr std::array<Uint128, kReciprocalPowers> kReciprocal = kReciprocalTable.of;
+constexpr std::array<Uint128, kSmallReciprocals> kSmallReciprocal = kSmallReciprocalTable.of;
 
 static_assert(kSmallPowers % 8 == 0 && kSmallPowers * (kLargePowers - 1) <= kMaxEstimatedFiveExponent);
 static_assert(kSmall[1].high == uint64_t{5} << 61 && exponent_of_power(1) == -125);
 static_assert(kLarge[0].high == uint64_t{1} << 63 && exponent_of_power(56) == 131 - 128);
-static_assert(sizeof kSmall + sizeof kLarge + sizeof kReciprocal == 3728);
+static_assert(sizeof kSmall + sizeof kLarge + sizeof kReciprocal + sizeof kSmallReciprocal == 4160);
 
 }  // namespace powers_of_five
 

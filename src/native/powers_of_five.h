@@ -32,6 +32,9 @@ static_assert(kMaxFivePower >= 4951 + 19);
 inline constexpr int kReciprocalPowers = 88;
 inline constexpr int kMinFivePower = -kSmallPowers * kReciprocalPowers;  // -4928
 static_assert(-kMinFivePower >= 4914);
+// The reciprocals 5^-n for 1 <= n <= kSmallReciprocals, straight from a table of their own:
+// those of the common magnitudes up to 10^26.
+inline constexpr int kSmallReciprocals = 27;  // 5^27 < 2^63
 
 struct Power {
     Uint128 significand;  // top bit set
@@ -47,10 +50,12 @@ constexpr int exponent_of_reciprocal(int n) { return -ceil_log2_pow5(n) - 127; }
 
 // The significands of 5^r for r < kSmallPowers, exact, and of 5^(kSmallPowers * q) for
 // q < kLargePowers, truncated, and of 5^-(kSmallPowers * q) for 1 <= q <= kReciprocalPowers
-// (entry q - 1), truncated: 16 bytes each, 3728 in all, built and proved in powers_of_five.cpp.
+// (entry q - 1), truncated, and of 5^-n for 1 <= n <= kSmallReciprocals (entry n - 1),
+// truncated: 16 bytes each, 4160 in all, built and proved in powers_of_five.cpp.
 extern QEFGCVT_HIDDEN const std::array<Uint128, kSmallPowers> kSmall;
 extern QEFGCVT_HIDDEN const std::array<Uint128, kLargePowers> kLarge;
 extern QEFGCVT_HIDDEN const std::array<Uint128, kReciprocalPowers> kReciprocal;
+extern QEFGCVT_HIDDEN const std::array<Uint128, kSmallReciprocals> kSmallReciprocal;  // n - 1
 
 // The top 128 bits of large * small (exact, at least 2^127), truncated, with the exponent of
 // large * small * 2^exponent less 128 from the 256-bit product's top bit.
@@ -73,6 +78,7 @@ inline Power top_of_product(Uint128 large, Uint128 small, int exponent) noexcept
 inline powers_of_five::Power truncated_power_of_five(int n) noexcept {
     using namespace powers_of_five;
     QEFGCVT_ASSERT(n >= kMinFivePower && n <= kMaxFivePower);
+    if (n < 0 && n >= -kSmallReciprocals) return {kSmallReciprocal[-n - 1], exponent_of_reciprocal(-n)};
     if (n < 0) {  // 5^-(kSmallPowers * q) * 5^r, r = kSmallPowers * q + n
         const int q = (kSmallPowers - 1 - n) / kSmallPowers, r = kSmallPowers * q + n;
         QEFGCVT_ASSERT(n >= kMinFivePower && q >= 1 && r >= 0 && r < kSmallPowers);
