@@ -1,6 +1,7 @@
 // The shortest digits' search on its own: its exact path (every comparison settled on big
 // numbers) against the library's, the exact order against GMP, and an independent proof by
-// MPFR that the digits read back as the value and that no string one digit shorter does.
+// MPFR that the digits read back as the value and that no string one digit shorter does. And
+// the significant digits' fast path against their exact path, which share the scaling.
 //
 // QEFGCVT_SHORTEST_MPFR_CASES sets the MPFR proof's number of values (default 200,000).
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "native/exact_order.h"
 #include "native/shortest_digits.h"
 #include "native/shortest_search.h"
+#include "native/significant_digits.h"
 #include "support.h"
 
 namespace {
@@ -49,6 +51,29 @@ TEST(ShortestDigits, ExactPathAgreesWithTheLibrary) {
         const Magnitude m = decode(v).magnitude();
         ASSERT_EQ(text_of(shortest::shortest_digits_by<true>(m)), text_of(shortest_digits(m))) << v;
     }
+}
+
+// Where the one-scaling path decides, it gives the exact path's digits; it leaves open only
+// values near a half or below a power of ten (ties of short binary fractions among them).
+TEST(SignificantDigits, FastPathAgreesWithTheExactPath) {
+    std::mt19937_64 rng(19);
+    long decided = 0, open = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const Magnitude m = decode(random_positive(rng)).magnitude();
+        const int n = 1 + static_cast<int>(rng() % kMaxFastSignificantDigits);
+        char fast[40], exact[40];
+        int fast_exponent;
+        if (!fast_significant_digits(m, n, fast, &fast_exponent)) {
+            ++open;
+            continue;
+        }
+        ++decided;
+        const int exact_exponent = exact_significant_digits(m, n, Direction::kNearestEven, exact);
+        ASSERT_EQ(std::string(fast, static_cast<size_t>(n)), std::string(exact, static_cast<size_t>(n)));
+        ASSERT_EQ(fast_exponent, exact_exponent);
+    }
+    std::printf("decided %ld, left open %ld\n", decided, open);
+    EXPECT_GT(open, 0);  // the classes hold ties
 }
 
 struct Integer {

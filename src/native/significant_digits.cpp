@@ -8,7 +8,6 @@
 #include "native/decimal.h"
 #include "native/decimal_bignum.h"
 #include "native/decimal_exponent.h"
-#include "native/fast_significant_digits.h"
 #include "native/native_formatter.h"
 
 namespace qefgcvt {
@@ -73,12 +72,8 @@ bool only_zeros(const char* digits, int count) noexcept {
 
 }  // namespace
 
-int significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept {
+int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept {
     QEFGCVT_ASSERT(v.significand != 0 && n >= 1 && n <= kMaxSignificantDigits);
-    int fast_exponent;
-    if (direction == Direction::kNearestEven && n <= kMaxFastSignificantDigits &&
-        fast_significant_digits(v, n, buf, &fast_exponent))
-        return fast_exponent;
     // The exponent is floor(log10 v) or, unsettled, one less: then the fixed digits come one
     // too many (two where they carry) and the next exponent is the answer. n + 1 digits 10...0
     // are a carry to the next power of ten, whichever: v rounded at n digits is that power too.

@@ -1,8 +1,9 @@
 // The leading significant digits of a magnitude, correctly rounded in a direction, and the
-// decimal exponent of the rounded value: d.ddd x 10^e. Beside the exact path: its exponent comes
-// settled from decimal_exponent.h, its digits from the native formatter's fixed digits at the
-// places that leave n of them, or, for values of 10^n and more, from the integer part rounded at
-// its n-th digit (in a word below 2^64, else on its big decimal integer).
+// decimal exponent of the rounded value: d.ddd x 10^e. A fast path to nearest, then the exact
+// path: its exponent comes settled from decimal_exponent.h, its digits from the native
+// formatter's fixed digits at the places that leave n of them, or, for values of 10^n and more,
+// from the integer part rounded at its n-th digit (in a word below 2^64, else on its big
+// decimal integer).
 //
 // significant_digits({0xC000000000000000, -63} (1.5), 1, kNearestEven, buf) writes "2" and
 // returns 0; 9.96 with 2 digits writes "10" and returns 1; 2^64 with 3 digits writes "184" and
@@ -13,6 +14,7 @@
 
 #include "common/decoded.h"
 #include "common/rounding.h"
+#include "native/fast_significant_digits.h"
 
 namespace qefgcvt {
 
@@ -27,9 +29,19 @@ constexpr size_t significant_digits_room(int n) noexcept {
     return n + 4 < 40 ? 40 : static_cast<size_t>(n) + 4;
 }
 
+// The exact path of significant_digits below, for any n and direction.
+int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept;
+
 // For v > 0 and 1 <= n <= kMaxSignificantDigits: the first n significant digits of v rounded
 // in `direction` at buf[0 .. n), buf holding significant_digits_room(n) bytes; returns the
-// decimal exponent of the rounded value.
-int significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept;
+// decimal exponent of the rounded value. To nearest at up to 19 digits from one 128-bit scaling
+// where it decides them (fast_significant_digits.h), else exactly.
+inline int significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept {
+    int exponent;
+    if (direction == Direction::kNearestEven && n <= kMaxFastSignificantDigits &&
+        fast_significant_digits(v, n, buf, &exponent))
+        return exponent;
+    return exact_significant_digits(v, n, direction, buf);
+}
 
 }  // namespace qefgcvt
