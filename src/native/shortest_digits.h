@@ -19,9 +19,12 @@ namespace qefgcvt {
 // 2^64 * 10 > 10^20: no interval needs more than 21 digits.
 inline constexpr int kMaxShortestDigits = 21;
 
-// The digits at text[first .. first + count).
+// The text's bytes: the digits end by text[21], and 24 bytes may be read from any of them.
+inline constexpr int kShortestTextBytes = 48;
+
+// The digits at text[first .. first + count), first + count <= kMaxShortestDigits.
 struct ShortestDigits {
-    char text[kMaxShortestDigits];
+    char text[kShortestTextBytes];
     int first;
     int count;
     int exponent;  // of the first digit
