@@ -7,7 +7,8 @@
 // A value has no more significant digits than from its first to the place of its last fraction
 // bit: where the precision asks more, those are its digits and the rest zeros, removed. The
 // digits are made on the stack where they are few, else kept in the caller's buffer as far as
-// it reaches (native/trimmed_digits.h).
+// it reaches (native/trimmed_digits.h); up to 21 digits into a roomy buffer, they are laid out in
+// copies of 24 bytes (roomy_layout.h).
 //
 // general_text(out, last, 1.5, 6, kNearestEven) writes "1.5"; 1e6 at 6 "1e+06"; 0.0001 "0.0001";
 // 123456 at 3 "1.23e+05"; 9.96 at 2 "10".
@@ -22,6 +23,7 @@
 #include "common/rounding.h"
 #include "native/significant_digits.h"
 #include "native/trimmed_digits.h"
+#include "to_chars/roomy_layout.h"
 #include "to_chars/scientific_layout.h"
 
 namespace qefgcvt::to_chars {
@@ -82,6 +84,11 @@ inline char* general_text(char* out, char* last, Magnitude v, int precision,
         exponent = significant_digits(v, n, direction, scratch);
         count = static_cast<size_t>(n);
         while (count > 1 && scratch[count - 1] == '0') --count;
+        if (count <= kMostRoomyDigits && roomy(out, last)) {
+            const int c = static_cast<int>(count);
+            if (!(precision > exponent && exponent >= -4)) return roomy_scientific(out, scratch, c, exponent);
+            if (roomy_fixed_reach(exponent)) return roomy_fixed(out, scratch, c, exponent);
+        }
     } else {
         const int kept = trimmed_significant_digits(v, n, direction, out,
                                                     static_cast<size_t>(last - out), &exponent);

@@ -5,7 +5,8 @@
 //
 // The digits are made on the stack when few, else in the caller's buffer one byte up, where the
 // text leaves room for the making (the exponent's four bytes at least); the first then moves
-// down before the '.'. Digits beyond those any value has are zeros.
+// down before the '.'. Up to 21 digits into a roomy buffer, they are laid out in copies of
+// 24 bytes (roomy_layout.h). Digits beyond those any value has are zeros.
 //
 // scientific_text(out, last, 1.5, 3, kNearestEven) writes "1.500e+00"; 9.96 at 1 place
 // "1.0e+01"; 0 at 0 places "0e+00"; 2^-16445 at 2 places "3.65e-4951".
@@ -20,12 +21,14 @@
 #include "common/rounding.h"
 #include "native/significant_digits.h"
 #include "to_chars/exponent_text.h"
+#include "to_chars/roomy_layout.h"
 
 namespace qefgcvt::to_chars {
 
 // Digits this many or fewer are made on the stack.
 inline constexpr int kDigitsOnStack = 60;
 inline constexpr size_t kDigitScratchBytes = significant_digits_room(kDigitsOnStack);
+static_assert(kMostRoomyDigits + kDigitCopy <= kDigitScratchBytes);  // roomy copies read there
 
 // The text of `count` >= 1 digits at digits[0 .. count) and its exponent; digits may lie
 // within [out, last), at or above out.
@@ -55,6 +58,10 @@ inline char* scientific_text(char* out, char* last, Magnitude v, int precision,
     }
     const int made = count < kMaxSignificantDigits ? static_cast<int>(count) : kMaxSignificantDigits;
     char scratch[kDigitScratchBytes];
+    if (made <= kMostRoomyDigits && roomy(out, last)) {
+        const int exponent = significant_digits(v, made, direction, scratch);
+        return roomy_scientific(out, scratch, made, exponent);
+    }
     // Above kDigitsOnStack, the text's room past its first byte is count + 4 or more, as the
     // making needs.
     char* digits = made <= kDigitsOnStack ? scratch : out + 1;

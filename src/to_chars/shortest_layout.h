@@ -23,6 +23,7 @@
 #include "to_chars/exponent_text.h"
 #include "to_chars/fixed_layout.h"
 #include "to_chars/general_layout.h"
+#include "to_chars/roomy_layout.h"
 #include "to_chars/scientific_layout.h"
 #include "to_chars/to_chars.h"
 
@@ -52,62 +53,21 @@ inline char* integer_in_two_words_text(char* out, char* last, Magnitude v) noexc
     return out + bytes;
 }
 
-// ---- roomy layouts: where the buffer holds kRoomyBytes, digits move in copies of 24 bytes ----
-
-// What a roomy layout may write: 21 digits and a '.', then 24 bytes of digits or zeros.
-inline constexpr size_t kRoomyBytes = 48;
-inline constexpr size_t kDigitCopy = 24;
-static_assert(kMaxShortestDigits + kDigitCopy <= kShortestTextBytes &&
-              kMaxShortestDigits + 1 + kDigitCopy <= kRoomyBytes);
-
-inline bool roomy(const char* out, const char* last) noexcept {
-    return static_cast<size_t>(last - out) >= kRoomyBytes;
-}
-
-// Fixed notation of digits with exponent -8 <= X <= 20, no trailing zeros, for a roomy buffer.
-inline char* roomy_fixed_layout(char* out, const ShortestDigits& d) noexcept {
-    QEFGCVT_ASSERT(d.exponent >= -8 && d.exponent <= 20);
-    const char* digits = d.digits();
-    const size_t count = static_cast<size_t>(d.count);
-    if (d.exponent < 0) {  // "0." zeros digits
-        const size_t zeros = static_cast<size_t>(-d.exponent - 1);
-        std::memcpy(out, "0.0000000", 9);
-        std::memcpy(out + 2 + zeros, digits, kDigitCopy);
-        return out + 2 + zeros + count;
-    }
-    const size_t integer = static_cast<size_t>(d.exponent) + 1;
-    std::memcpy(out, digits, kDigitCopy);
-    if (count <= integer) {  // an integer, its last digits zeros
-        std::memset(out + count, '0', kDigitCopy);
-        return out + integer;
-    }
-    out[integer] = '.';
-    std::memcpy(out + integer + 1, digits + integer, kDigitCopy);
-    return out + count + 1;
-}
-
-inline bool roomy_fixed_reach(int exponent) noexcept { return exponent >= -8 && exponent <= 20; }
+static_assert(kMaxShortestDigits <= kMostRoomyDigits &&
+              kMaxShortestDigits + kDigitCopy <= kShortestTextBytes);
 
 inline char* shortest_fixed(char* out, char* last, Magnitude v, const ShortestDigits& d) noexcept {
     if (v.exponent > 0 && v.exponent < 64) return integer_in_two_words_text(out, last, v);
     if (v.exponent > 0) return fixed_text(out, last, v, 0, Direction::kNearestEven);
-    if (roomy(out, last) && roomy_fixed_reach(d.exponent)) return roomy_fixed_layout(out, d);
+    if (roomy(out, last) && roomy_fixed_reach(d.exponent))
+        return roomy_fixed(out, d.digits(), d.count, d.exponent);
     return general_fixed_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
 }
 
 inline char* shortest_scientific(char* out, char* last, const ShortestDigits& d) noexcept {
-    const char* digits = d.digits();
-    if (roomy(out, last)) {  // at most 22 bytes and the exponent's 7
-        out[0] = digits[0];
-        char* end = out + 1;
-        if (d.count > 1) {
-            out[1] = '.';
-            std::memcpy(out + 2, digits + 1, kDigitCopy);
-            end = out + 1 + d.count;
-        }
-        return write_exponent(end, 'e', d.exponent, 2);
-    }
-    return scientific_layout(out, last, digits, static_cast<size_t>(d.count), d.count > 1, d.exponent);
+    if (roomy(out, last)) return roomy_scientific(out, d.digits(), d.count, d.exponent);
+    return scientific_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.count > 1,
+                             d.exponent);
 }
 
 // For v > 0 and format kShortestPlain or a decimal one.
@@ -119,7 +79,7 @@ inline char* shortest_text(char* out, char* last, Magnitude v, int format) noexc
         case kGeneral:
             if (d.exponent < -4 || d.exponent >= kGeneralShortestPrecision)
                 return shortest_scientific(out, last, d);
-            if (roomy(out, last)) return roomy_fixed_layout(out, d);
+            if (roomy(out, last)) return roomy_fixed(out, d.digits(), d.count, d.exponent);
             return general_fixed_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
         default: break;
     }
