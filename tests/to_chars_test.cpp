@@ -241,6 +241,38 @@ TEST(ToChars, ExtremesAtEveryPrecisionUpTo130) {
     }
 }
 
+// Hexadecimal texts go out a few words at a time, each store within the text (hex_layout.h): at
+// every length of head and of exponent (the table's edges, -99 and 99, among them), either
+// sign, nothing past the text's end is written into a buffer far larger than it, and exact-size
+// and short buffers behave (compare).
+TEST(ToChars, HexWritesNothingPastItsText) {
+    SKIP_WITHOUT_LIBSTDCXX_ORACLE();
+    const int exponents[] = {-16385, -10000, -9999, -1000, -999, -100, -99, -10, -9, -1, 0,
+                             1, 9, 10, 99, 100, 101, 999, 1000, 9999, 10000, 16380};
+    std::mt19937_64 rng(16);
+    for (const int exponent : exponents) {
+        for (int zeros = 0; zeros <= 16; ++zeros) {  // low nibbles cleared: every count shown at -1
+            const uint64_t kept = zeros < 16 ? ~uint64_t{0} << (4 * zeros) : uint64_t{1} << 63;
+            const uint64_t significand = (rng() | uint64_t{1} << 63) & kept;
+            for (const uint16_t sign : {uint16_t{0}, uint16_t{0x8000}}) {
+                const uint16_t field = static_cast<uint16_t>(exponent + 16386);  // the field giving it
+                const long double v = from_bits(static_cast<uint16_t>(sign | field), significand);
+                for (int precision = -1; precision <= 17; ++precision) {
+                    const std::string expected = oracle(v, QEFGCVT_HEX, precision);
+                    std::vector<char> storage(expected.size() + 64, static_cast<char>(kGuard));
+                    char* const first = storage.data();
+                    char* const end = qefgcvt_to_chars(first, first + storage.size(), v, QEFGCVT_HEX, precision);
+                    ASSERT_NE(end, nullptr);
+                    EXPECT_EQ(std::string(first, end), expected);
+                    for (const char* at = end; at < first + storage.size(); ++at)
+                        ASSERT_EQ(*at, static_cast<char>(kGuard)) << expected << ": written past the end";
+                    EXPECT_EQ(compare(v, QEFGCVT_HEX, precision), "");
+                }
+            }
+        }
+    }
+}
+
 struct Expected {
     long double value;
     int format;

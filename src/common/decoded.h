@@ -51,14 +51,36 @@ inline Decoded finite_value(bool negative, Magnitude m) noexcept {
     return {Decoded::Kind::kFinite, negative, m.exponent, m.significand};
 }
 
-inline Decoded decode(long double v) noexcept {
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &v, sizeof v);
+// The encoding's two parts, as the bytes hold them.
+struct Encoding {
     uint64_t significand;
     uint16_t sign_exponent;
-    std::memcpy(&significand, bytes, sizeof significand);
-    std::memcpy(&sign_exponent, bytes + sizeof significand, sizeof sign_exponent);
+};
 
+// On i686 GCC copies a long double through the x87 (fldt, fstpt) before reading its bytes, and
+// the integer loads then wait for that 80-bit store to be written (no store forwards to them):
+// tens of cycles a call. There its three words are read where the value lies, for a parameter
+// in the caller's own stores, which forward.
+inline Encoding encoding(const long double& v) noexcept {
+#if defined(__i386__) && defined(__GNUC__)
+    uint32_t low, high, top;
+    asm("movl (%3), %0\n\tmovl 4(%3), %1\n\tmovzwl 8(%3), %2"
+        : "=&r"(low), "=&r"(high), "=r"(top)
+        : "r"(&v), "m"(v));
+    return {uint64_t{high} << 32 | low, static_cast<uint16_t>(top)};
+#else
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &v, sizeof v);
+    Encoding e;
+    std::memcpy(&e.significand, bytes, sizeof e.significand);
+    std::memcpy(&e.sign_exponent, bytes + sizeof e.significand, sizeof e.sign_exponent);
+    return e;
+#endif
+}
+
+inline Decoded decode(Encoding e) noexcept {
+    const uint64_t significand = e.significand;
+    const uint16_t sign_exponent = e.sign_exponent;
     const bool negative = (sign_exponent >> 15) != 0;
     const int field = sign_exponent & kMaxExponentField;
     const bool integer_bit = (significand & kIntegerBit) != 0;
@@ -74,6 +96,8 @@ inline Decoded decode(long double v) noexcept {
     // A denormal, zero or pseudo-denormal (field 0) scales as exponent field 1 does.
     return {Decoded::Kind::kFinite, negative, kMinExponent, significand};
 }
+
+inline Decoded decode(const long double& v) noexcept { return decode(encoding(v)); }
 
 // The value back as a long double, in the canonical encoding (NaNs as the quiet NaN of their sign).
 inline long double encode(const Decoded& x) noexcept {

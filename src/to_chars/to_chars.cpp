@@ -1,6 +1,7 @@
 #include "to_chars/to_chars.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "common/decoded.h"
@@ -35,9 +36,8 @@ char* sign_text(char* out, char* last, const Decoded& x) noexcept {
 
 }  // namespace
 
-char* to_chars(char* first, char* last, long double value, int format, int precision) noexcept {
-    if (format < kScientific || format > kHex || first == nullptr || last < first) return nullptr;
-    const Decoded x = decode(value);
+char* decimal_to_chars(char* first, char* last, Encoding e, int format, int precision) noexcept {
+    const Decoded x = decode(e);
     if (!x.finite()) return non_finite_text(first, last, x);
     char* const out = sign_text(first, last, x);
     if (out == nullptr) return nullptr;
@@ -49,18 +49,26 @@ char* to_chars(char* first, char* last, long double value, int format, int preci
         case kGeneral:
             return general_text(out, last, x.magnitude(), decimal_precision > 0 ? decimal_precision : 1,
                                 kNearest);
-        default: return hex_text(out, last, x.magnitude(), precision);
+        default: return nullptr;  // kHex: hex_to_chars
     }
+}
+
+char* non_finite_to_chars(char* first, char* last, Encoding e) noexcept {
+    return non_finite_text(first, last, decode(e));
+}
+
+char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept {
+    return hex_encoding_to_chars(first, last, e, precision);
 }
 
 char* to_chars_shortest(char* first, char* last, long double value, int format) noexcept {
     constexpr Direction kNearest = Direction::kNearestEven;
     if (format < kShortestPlain || format > kHex || first == nullptr || last < first) return nullptr;
+    if (format == kHex) return hex_encoding_to_chars(first, last, encoding(value), -1);
     const Decoded x = decode(value);
     if (!x.finite()) return non_finite_text(first, last, x);
     char* const out = sign_text(first, last, x);
     if (out == nullptr) return nullptr;
-    if (format == kHex) return hex_text(out, last, x.magnitude(), -1);
     if (x.zero())  // "0e+00" or "0"
         return format == kScientific ? scientific_text(out, last, x.magnitude(), 0, kNearest)
                                      : fixed_text(out, last, x.magnitude(), 0, kNearest);

@@ -7,7 +7,16 @@
 // past last, where it does not fit or where the format is none of the four.
 //
 // to_chars(buf, buf + 16, -1.5L, kScientific, 3) writes "-1.500e+00" and returns buf + 10.
+//
+// Inline, so that the exported function reads the value's encoding itself and passes it on in
+// registers to the decimal formats' function or the hexadecimal one's (on i686 it writes the
+// hexadecimal text itself).
 #pragma once
+
+#include <cstdint>
+
+#include "common/decoded.h"
+#include "to_chars/hex_layout.h"
 
 namespace qefgcvt::to_chars {
 
@@ -17,7 +26,43 @@ enum Format : int { kScientific = 1, kFixed = 2, kGeneral = 3, kHex = 4 };
 // The precision that a negative one stands for, in decimal formats.
 inline constexpr int kDefaultPrecision = 6;
 
-char* to_chars(char* first, char* last, long double value, int format, int precision) noexcept;
+// The decimal formats of to_chars, kScientific, kFixed and kGeneral, from the value's encoding,
+// for first != nullptr and first <= last.
+char* decimal_to_chars(char* first, char* last, Encoding e, int format, int precision) noexcept;
+
+// "inf", "-inf", "nan" or "-nan" for an encoding that is no finite value.
+char* non_finite_to_chars(char* first, char* last, Encoding e) noexcept;
+
+// kHex from the value's encoding, for first != nullptr and first <= last: inline, and out of
+// line in hex_to_chars.
+inline char* hex_encoding_to_chars(char* first, char* last, Encoding e, int precision) noexcept {
+    const bool negative = (e.sign_exponent >> 15) != 0;
+    const unsigned field = e.sign_exponent & kMaxExponentField;
+    int exponent;  // of the significand's unit
+    if (field - 1 < kMaxExponentField - 1u && (e.significand & kIntegerBit) != 0) [[likely]]
+        exponent = static_cast<int>(field) + kMinExponent - 1;
+    else if (field == 0)  // a denormal, zero or pseudo-denormal scales as exponent field 1 does
+        exponent = kMinExponent;
+    else
+        return non_finite_to_chars(first, last, e);
+    return hex_text(first, last, negative, {e.significand, exponent}, precision);
+}
+char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept;
+
+inline char* to_chars(char* first, char* last, const long double& value, int format,
+                      int precision) noexcept {
+    if (format < kScientific || format > kHex || first == nullptr || last < first) return nullptr;
+    // The encoding is read once, where the caller put the value, and travels in registers.
+    const Encoding e = encoding(value);
+    if (format == kHex) {
+#if defined(__i386__)  // where a call passes everything through the stack: the text made here
+        return hex_encoding_to_chars(first, last, e, precision);
+#else  // the exported function itself no more than a few moves and a jump
+        return hex_to_chars(first, last, e, precision);
+#endif
+    }
+    return decimal_to_chars(first, last, e, format, precision);
+}
 
 // std::to_chars(first, last, value) for format 0, else std::to_chars(first, last, value, format):
 // the shortest digits that read back as the value (to_chars/shortest_layout.h), or for
