@@ -29,9 +29,6 @@
 
 namespace qefgcvt::to_chars {
 
-// The format of the form without one.
-inline constexpr int kShortestPlain = 0;
-
 // %g's choice at precision 6.
 inline constexpr int kGeneralShortestPrecision = 6;
 

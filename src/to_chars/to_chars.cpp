@@ -61,11 +61,9 @@ char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept 
     return hex_encoding_to_chars(first, last, e, precision);
 }
 
-char* to_chars_shortest(char* first, char* last, long double value, int format) noexcept {
+char* shortest_decimal_to_chars(char* first, char* last, Encoding e, int format) noexcept {
     constexpr Direction kNearest = Direction::kNearestEven;
-    if (format < kShortestPlain || format > kHex || first == nullptr || last < first) return nullptr;
-    if (format == kHex) return hex_encoding_to_chars(first, last, encoding(value), -1);
-    const Decoded x = decode(value);
+    const Decoded x = decode(e);
     if (!x.finite()) return non_finite_text(first, last, x);
     char* const out = sign_text(first, last, x);
     if (out == nullptr) return nullptr;

@@ -49,26 +49,42 @@ inline char* hex_encoding_to_chars(char* first, char* last, Encoding e, int prec
 }
 char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept;
 
+// kHex where the exported function is: on i686, where a call passes everything through the
+// stack, the text made there; elsewhere no more than a few moves and a jump.
+inline char* hex_in_place(char* first, char* last, Encoding e, int precision) noexcept {
+#if defined(__i386__)
+    return hex_encoding_to_chars(first, last, e, precision);
+#else
+    return hex_to_chars(first, last, e, precision);
+#endif
+}
+
 inline char* to_chars(char* first, char* last, const long double& value, int format,
                       int precision) noexcept {
     if (format < kScientific || format > kHex || first == nullptr || last < first) return nullptr;
     // The encoding is read once, where the caller put the value, and travels in registers.
     const Encoding e = encoding(value);
-    if (format == kHex) {
-#if defined(__i386__)  // where a call passes everything through the stack: the text made here
-        return hex_encoding_to_chars(first, last, e, precision);
-#else  // the exported function itself no more than a few moves and a jump
-        return hex_to_chars(first, last, e, precision);
-#endif
-    }
+    if (format == kHex) return hex_in_place(first, last, e, precision);
     return decimal_to_chars(first, last, e, format, precision);
 }
 
+// The format of std::to_chars(first, last, value), without one.
+inline constexpr int kShortestPlain = 0;
+
+// The shortest decimal forms of to_chars_shortest, kShortestPlain, kScientific, kFixed and
+// kGeneral, from the value's encoding, for first != nullptr and first <= last.
+char* shortest_decimal_to_chars(char* first, char* last, Encoding e, int format) noexcept;
+
 // std::to_chars(first, last, value) for format 0, else std::to_chars(first, last, value, format):
 // the shortest digits that read back as the value (to_chars/shortest_layout.h), or for
-// hexadecimal every nibble less trailing zeros.
+// hexadecimal every nibble less trailing zeros. Inline as to_chars is.
 //
 // to_chars_shortest(buf, buf + 16, 0.1L, 0) writes "0.1" and returns buf + 3.
-char* to_chars_shortest(char* first, char* last, long double value, int format) noexcept;
+inline char* to_chars_shortest(char* first, char* last, const long double& value, int format) noexcept {
+    if (format < kShortestPlain || format > kHex || first == nullptr || last < first) return nullptr;
+    const Encoding e = encoding(value);
+    if (format == kHex) return hex_in_place(first, last, e, -1);
+    return shortest_decimal_to_chars(first, last, e, format);
+}
 
 }  // namespace qefgcvt::to_chars
