@@ -9,9 +9,10 @@
  *                                QEFGCVT_SCIENTIFIC, 3);
  *   writes "-1.500e+00" (no terminator) and returns buf + 10.
  *
- * It returns the end of the text, or NULL where the text does not fit in
- * [first, last) or `format` is none of the four below; then nothing is
- * written at or past `last`, and what [first, last) holds is unspecified. A
+ * It returns the end of the text, what follows it in [first, last) being
+ * unspecified, or NULL where the text does not fit in [first, last) or
+ * `format` is none of the four below; then nothing is written at or past
+ * `last`, and what [first, last) holds is unspecified. A
  * negative precision is 6, except in QEFGCVT_HEX, where it gives every
  * nibble of the significand less trailing zeros; QEFGCVT_GENERAL takes 0 as
  * 1. No state, no heap, no locale, the floating-point environment untouched:

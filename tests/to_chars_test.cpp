@@ -273,6 +273,41 @@ TEST(ToChars, HexWritesNothingPastItsText) {
     }
 }
 
+// Fixed notation where its fast layout (to_chars/fixed_layout.h) takes over or gives way: at
+// up to 19 places and integers below 10^20 into 40 bytes or more. The values around every
+// power of ten from 10^-21 to 10^21, the digit counts 16 and 17 and 2^64 .. 10^20 among them,
+// each sign, at 0 .. 21 places, into buffers of 39, 40 and 41 bytes and of the text's own size
+// and a byte less, against libstdc++ and the guard bytes.
+TEST(ToChars, FixedAroundTheFastLayoutsEdges) {
+    SKIP_WITHOUT_LIBSTDCXX_ORACLE();
+    std::vector<long double> values = {0.0L, 0.5L, 0x1p64L, 0x1p64L - 1, 0x1p65L, 0x1p66L,
+                                       0x1p67L, 0x1.fffffffffffffffep66L, 0x1p-64L, 0x1p-65L,
+                                       0x1p-127L, 0x1p-128L, 0x1p-129L};
+    for (int k = -21; k <= 21; ++k) {
+        const long double p = power_of_ten(k);
+        for (const long double v : {p, std::nextafter(p, 0.0L), std::nextafter(p, 1e30L),
+                                    p * 0.5L, p * 9.5L, p * 9.999999999L})
+            values.push_back(v);
+    }
+    int checked = 0;
+    for (const long double v : values)
+        for (const long double signed_value : {v, -v})
+            for (int places = 0; places <= 21; ++places) {
+                const std::string expected = oracle(signed_value, QEFGCVT_FIXED, places);
+                for (const size_t len : {size_t{39}, size_t{40}, size_t{41}, expected.size(),
+                                         expected.size() - 1}) {
+                    const Ours r = ours(signed_value, QEFGCVT_FIXED, places, len);
+                    const bool fits = expected.size() <= len;
+                    EXPECT_TRUE(r.guards_intact && r.fitted == fits && (!fits || r.text == expected))
+                        << std::hexfloat << signed_value << " at " << places << " places into "
+                        << len << " bytes: expected " << expected << ", got "
+                        << (r.fitted ? r.text : "nullptr");
+                    ++checked;
+                }
+            }
+    EXPECT_GT(checked, 40000);
+}
+
 struct Expected {
     long double value;
     int format;

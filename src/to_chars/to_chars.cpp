@@ -34,21 +34,35 @@ char* sign_text(char* out, char* last, const Decoded& x) noexcept {
     return out + 1;
 }
 
+// Each decimal format's text in a function of its own, which the dispatch reaches by a jump:
+// the dispatch then saves no register and sets up no frame for any format's work.
+constexpr Direction kNearest = Direction::kNearestEven;
+
+[[gnu::noinline]] char* scientific_at(char* out, char* last, Magnitude v, int precision) noexcept {
+    return scientific_text(out, last, v, precision, kNearest);
+}
+[[gnu::noinline]] char* fixed_at(char* out, char* last, Magnitude v, int precision) noexcept {
+    return fixed_text(out, last, v, precision, kNearest);
+}
+[[gnu::noinline]] char* general_at(char* out, char* last, Magnitude v, int precision) noexcept {
+    return general_text(out, last, v, precision > 0 ? precision : 1, kNearest);
+}
+
 }  // namespace
 
 char* decimal_to_chars(char* first, char* last, Encoding e, int format, int precision) noexcept {
     const Decoded x = decode(e);
     if (!x.finite()) return non_finite_text(first, last, x);
-    char* const out = sign_text(first, last, x);
-    if (out == nullptr) return nullptr;
-    constexpr Direction kNearest = Direction::kNearestEven;
+    // Every finite text has a first byte: the '-' there, which a positive value's text
+    // overwrites, and no branch on the sign.
+    if (first == last) return nullptr;
+    *first = '-';
+    char* const out = first + x.negative;
     const int decimal_precision = precision < 0 ? kDefaultPrecision : precision;
     switch (format) {
-        case kScientific: return scientific_text(out, last, x.magnitude(), decimal_precision, kNearest);
-        case kFixed: return fixed_text(out, last, x.magnitude(), decimal_precision, kNearest);
-        case kGeneral:
-            return general_text(out, last, x.magnitude(), decimal_precision > 0 ? decimal_precision : 1,
-                                kNearest);
+        case kScientific: return scientific_at(out, last, x.magnitude(), decimal_precision);
+        case kFixed: return fixed_at(out, last, x.magnitude(), decimal_precision);
+        case kGeneral: return general_at(out, last, x.magnitude(), decimal_precision);
         default: return nullptr;  // kHex: hex_to_chars
     }
 }
@@ -62,7 +76,6 @@ char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept 
 }
 
 char* shortest_decimal_to_chars(char* first, char* last, Encoding e, int format) noexcept {
-    constexpr Direction kNearest = Direction::kNearestEven;
     const Decoded x = decode(e);
     if (!x.finite()) return non_finite_text(first, last, x);
     char* const out = sign_text(first, last, x);
