@@ -27,8 +27,11 @@ enum Format : int { kScientific = 1, kFixed = 2, kGeneral = 3, kHex = 4 };
 inline constexpr int kDefaultPrecision = 6;
 
 // The decimal formats of to_chars, kScientific, kFixed and kGeneral, from the value's encoding,
-// for first != nullptr and first <= last.
-char* decimal_to_chars(char* first, char* last, Encoding e, int format, int precision) noexcept;
+// for first != nullptr and first <= last. Its two parts travel as words: on i686, where they go
+// through the stack, an Encoding would be copied there from its 16-bit store by a 32-bit load,
+// which waits for the store to be written (no store forwards to a wider load).
+char* decimal_to_chars(char* first, char* last, uint64_t significand, uint32_t sign_exponent,
+                       int format, int precision) noexcept;
 
 // "inf", "-inf", "nan" or "-nan" for an encoding that is no finite value.
 char* non_finite_to_chars(char* first, char* last, Encoding e) noexcept;
@@ -61,7 +64,7 @@ inline char* to_chars(char* first, char* last, const long double& value, int for
         return hex_to_chars(first, last, e, precision);
 #endif
     }
-    return decimal_to_chars(first, last, e, format, precision);
+    return decimal_to_chars(first, last, e.significand, e.sign_exponent, format, precision);
 }
 
 // std::to_chars(first, last, value) for format 0, else std::to_chars(first, last, value, format):
