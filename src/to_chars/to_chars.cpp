@@ -50,8 +50,9 @@ constexpr Direction kNearest = Direction::kNearestEven;
 
 }  // namespace
 
-char* decimal_to_chars(char* first, char* last, Encoding e, int format, int precision) noexcept {
-    const Decoded x = decode(e);
+char* decimal_to_chars(char* first, char* last, uint64_t significand, uint32_t sign_exponent,
+                       int format, int precision) noexcept {
+    const Decoded x = decode(Encoding{significand, static_cast<uint16_t>(sign_exponent)});
     if (!x.finite()) return non_finite_text(first, last, x);
     // Every finite text has a first byte: the '-' there, which a positive value's text
     // overwrites, and no branch on the sign.
@@ -75,8 +76,9 @@ char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept 
     return hex_encoding_to_chars(first, last, e, precision);
 }
 
-char* shortest_decimal_to_chars(char* first, char* last, Encoding e, int format) noexcept {
-    const Decoded x = decode(e);
+char* shortest_decimal_to_chars(char* first, char* last, uint64_t significand,
+                                uint32_t sign_exponent, int format) noexcept {
+    const Decoded x = decode(Encoding{significand, static_cast<uint16_t>(sign_exponent)});
     if (!x.finite()) return non_finite_text(first, last, x);
     char* const out = sign_text(first, last, x);
     if (out == nullptr) return nullptr;

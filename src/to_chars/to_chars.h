@@ -27,8 +27,11 @@ enum Format : int { kScientific = 1, kFixed = 2, kGeneral = 3, kHex = 4 };
 inline constexpr int kDefaultPrecision = 6;
 
 // The decimal formats of to_chars, kScientific, kFixed and kGeneral, from the value's encoding,
-// for first != nullptr and first <= last.
-char* decimal_to_chars(char* first, char* last, Encoding e, int format, int precision) noexcept;
+// for first != nullptr and first <= last. Its two parts travel as words: on i686, where they go
+// through the stack, an Encoding would be copied there from its 16-bit store by a 32-bit load,
+// which waits for the store to be written (no store forwards to a wider load).
+char* decimal_to_chars(char* first, char* last, uint64_t significand, uint32_t sign_exponent,
+                       int format, int precision) noexcept;
 
 // "inf", "-inf", "nan" or "-nan" for an encoding that is no finite value.
 char* non_finite_to_chars(char* first, char* last, Encoding e) noexcept;
@@ -65,15 +68,17 @@ inline char* to_chars(char* first, char* last, const long double& value, int for
     // The encoding is read once, where the caller put the value, and travels in registers.
     const Encoding e = encoding(value);
     if (format == kHex) return hex_in_place(first, last, e, precision);
-    return decimal_to_chars(first, last, e, format, precision);
+    return decimal_to_chars(first, last, e.significand, e.sign_exponent, format, precision);
 }
 
 // The format of std::to_chars(first, last, value), without one.
 inline constexpr int kShortestPlain = 0;
 
 // The shortest decimal forms of to_chars_shortest, kShortestPlain, kScientific, kFixed and
-// kGeneral, from the value's encoding, for first != nullptr and first <= last.
-char* shortest_decimal_to_chars(char* first, char* last, Encoding e, int format) noexcept;
+// kGeneral, from the value's encoding in two words as decimal_to_chars takes it, for
+// first != nullptr and first <= last.
+char* shortest_decimal_to_chars(char* first, char* last, uint64_t significand,
+                                uint32_t sign_exponent, int format) noexcept;
 
 // std::to_chars(first, last, value) for format 0, else std::to_chars(first, last, value, format):
 // the shortest digits that read back as the value (to_chars/shortest_layout.h), or for
@@ -84,7 +89,7 @@ inline char* to_chars_shortest(char* first, char* last, const long double& value
     if (format < kShortestPlain || format > kHex || first == nullptr || last < first) return nullptr;
     const Encoding e = encoding(value);
     if (format == kHex) return hex_in_place(first, last, e, -1);
-    return shortest_decimal_to_chars(first, last, e, format);
+    return shortest_decimal_to_chars(first, last, e.significand, e.sign_exponent, format);
 }
 
 }  // namespace qefgcvt::to_chars
