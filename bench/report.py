@@ -80,8 +80,6 @@ TO_CHARS_TARGETS = {
     "fixed.large": (50, 25), "fixed.small": (50, 25),
     "scientific.large": (80, 80), "scientific.small": (80, 80),
     "shortest.typical": (10, 10), "shortest.whole_range": (10, 10),
-    "shortest_scientific.typical": (10, 10), "shortest_fixed.typical": (10, 10),
-    "shortest_general.typical": (10, 10), "shortest_hex.typical": (10, 10),
 }
 
 
