@@ -148,26 +148,6 @@ inline void write_twenty_digits(uint64_t n, char* out) noexcept {
     write_sixteen_digits(n - top * kOver10To16.divisor, out + 4);
 }
 
-// The low count <= 20 digits of n at out[0 .. count): all twenty at once, then copies of fixed
-// sizes that overlap (the first bytes and the last), so that no copy has a variable length.
-inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept {
-    QEFGCVT_ASSERT(count >= 1 && count <= 20);
-    char all[20];
-    write_twenty_digits(n, all);
-    const char* from = all + 20 - count;
-    if (count >= 8) {
-        std::memcpy(out, from, 8);
-        if (count > 16) std::memcpy(out + 8, from + 8, 8);
-        std::memcpy(out + count - 8, all + 12, 8);
-    } else if (count >= 4) {
-        std::memcpy(out, from, 4);
-        std::memcpy(out + count - 4, all + 16, 4);
-    } else {
-        out[0] = from[0];
-        out[count - 1] = all[19];
-        out[count / 2] = from[count / 2];
-    }
-}
 #endif
 
 // ---- a given count of digits ----
@@ -210,6 +190,32 @@ inline void write_digits(uint64_t n, int count, char* out) noexcept {
     char eight[8];  // the last few digits as eight, of which the tail is wanted
     write_eight_digits(split_last_eight(n).last_eight, eight);
     std::memcpy(out, eight + 8 - (end - out), static_cast<size_t>(end - out));
+}
+
+// The low count <= 20 digits of n at out[0 .. count). On x86_64 all twenty at once, then copies
+// of fixed sizes that overlap (the first bytes and the last), so that no copy has a variable
+// length; elsewhere write_digits.
+inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept {
+    QEFGCVT_ASSERT(count >= 1 && count <= 20);
+#ifndef QEFGCVT_TWENTY_DIGITS_AT_ONCE
+    write_digits(n, count, out);
+#else
+    char all[20];
+    write_twenty_digits(n, all);
+    const char* from = all + 20 - count;
+    if (count >= 8) {
+        std::memcpy(out, from, 8);
+        if (count > 16) std::memcpy(out + 8, from + 8, 8);
+        std::memcpy(out + count - 8, all + 12, 8);
+    } else if (count >= 4) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + count - 4, all + 16, 4);
+    } else {
+        out[0] = from[0];
+        out[count - 1] = all[19];
+        out[count / 2] = from[count / 2];
+    }
+#endif
 }
 
 }  // namespace qefgcvt

@@ -51,11 +51,7 @@ inline bool fast_significant_digits(Magnitude v, int n, char* buf, int* exponent
         integer = least;
         ++first;
     }
-#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
     write_up_to_twenty_digits(integer, n, buf);
-#else
-    write_digits(integer, n, buf);
-#endif
     *exponent = first;
     return true;
 }

@@ -138,7 +138,8 @@ constexpr Reciprocals kReciprocalTable = more_reciprocals(kReciprocals7);
 static_assert(kReciprocalTable.made == kReciprocalPowers && kReciprocalTable.proved);
 
 // floor(2^(127 + b) / 5^n) for 1 <= n <= kSmallReciprocals, b the bits of 5^n (below 2^63):
-// 5^-n's significand, truncated, in [2^127, 2^128), bit by bit from a remainder below 5^n.
+// 5^-n's significand, truncated, in [2^127, 2^128). 5^n * 2^(192 - b) is d exactly, so that
+// this is quotient_of_2_to_319(d), with no bound to prove.
 struct SmallReciprocals {
     std::array<Uint128, kSmallReciprocals> of;
     bool exponents_estimated = true;
@@ -151,19 +152,11 @@ constexpr SmallReciprocals small_reciprocals() {
         int bits = 0;
         while (bits < 64 && (power >> bits) != 0) ++bits;
         table.exponents_estimated &= bits == ceil_log2_pow5(n);
-        // 2^(127 + b) / 5^n: the quotient's bits above 127 are zeros, leaving 2^(b - 1) < 5^n,
-        // and 128 zeros to bring down.
-        uint64_t remainder = uint64_t{1} << (bits - 1);
-        Uint128 q{0, 0};
-        for (int i = 127; i >= 0; --i) {
-            remainder <<= 1;
-            const bool at_least = remainder >= power;
-            if (at_least) remainder -= power;
-            if (i >= 64) q.high |= uint64_t{at_least} << (i - 64);
-            else q.low |= uint64_t{at_least} << i;
-        }
-        table.exponents_estimated &= (q.high >> 63) == 1;
-        table.of[n - 1] = q;
+        const uint64_t top = power << (64 - bits);  // d's top 64 bits; the 128 below are zeros
+        const std::array<uint32_t, 6> d{0, 0, 0, 0, static_cast<uint32_t>(top),
+                                        static_cast<uint32_t>(top >> 32)};
+        table.of[n - 1] = quotient_of_2_to_319(d);
+        table.exponents_estimated &= (table.of[n - 1].high >> 63) == 1;
     }
     return table;
 }

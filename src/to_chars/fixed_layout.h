@@ -26,6 +26,7 @@
 #include "common/decoded.h"
 #include "common/estimates.h"
 #include "common/rounding.h"
+#include "common/wide_integer.h"
 #include "conversion/text_room.h"
 #include "native/binary_point.h"
 #include "native/bignum.h"
@@ -50,6 +51,24 @@ inline constexpr int kMostExactPlaces = kMaxFractionBits;
     if (digits > room) return nullptr;
     integer.write(out);
     return out + digits;
+}
+
+// 10^19, the largest power of ten in a word, with its top bit set as a divisor of two words.
+inline constexpr uint64_t kTenTo19 = kPowersOfTen[kMaxPowerOfTen64];
+static_assert((kTenTo19 >> 63) == 1);
+
+// The exact digits of an integer significand * 2^exponent with 1 <= exponent <= 63, below 2^127
+// and so below 10^19 * 2^64: its leading digits and 19 more, from one division of two words.
+inline char* integer_in_two_words_text(char* out, char* last, Magnitude v) noexcept {
+    QEFGCVT_ASSERT(v.exponent >= 1 && v.exponent <= 63 && (v.significand >> 63) == 1);
+    const uint64_t high = v.significand >> (64 - v.exponent), low = v.significand << v.exponent;
+    const QuotientRemainder<uint64_t> parts = divide<uint64_t>(high, low, kTenTo19);
+    const int leading = decimal_length(parts.quotient);  // 2^64 > 10^19: at least one
+    const size_t bytes = static_cast<size_t>(leading + kMaxPowerOfTen64);
+    if (bytes > static_cast<size_t>(last - out)) return nullptr;
+    write_digits(parts.quotient, leading, out);
+    write_digits(parts.remainder, kMaxPowerOfTen64, out + leading);
+    return out + bytes;
 }
 
 // ---- the fast layout: a value within the 64/128-bit path's reach, into a roomy buffer ----
@@ -186,7 +205,9 @@ inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direc
 inline char* integer_text(char* out, char* last, Magnitude v, Direction direction) noexcept {
     const bool in_word = v.exponent < 0 || v.significand == 0 ||
                          integer_fits_word(v.significand, v.exponent);
-    if (!in_word) return long_integer_text(out, last, v);
+    if (!in_word) {
+        return v.exponent < 64 ? integer_in_two_words_text(out, last, v) : long_integer_text(out, last, v);
+    }
     // Rounded, at most 2^64: 20 digits and the terminator, in a buffer that takes the fast
     // path's one fixed copy.
     char digits[kCopyBytes];

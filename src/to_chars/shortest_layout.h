@@ -14,11 +14,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "common/assert.h"
 #include "common/decoded.h"
-#include "common/wide_integer.h"
 #include "common/rounding.h"
-#include "native/decimal.h"
 #include "native/shortest_digits.h"
 #include "to_chars/exponent_text.h"
 #include "to_chars/fixed_layout.h"
@@ -32,29 +29,10 @@ namespace qefgcvt::to_chars {
 // %g's choice at precision 6.
 inline constexpr int kGeneralShortestPrecision = 6;
 
-// 10^19, the largest power of ten in a word, with its top bit set as a divisor of two words.
-inline constexpr uint64_t kTenTo19 = kPowersOfTen[kMaxPowerOfTen64];
-static_assert((kTenTo19 >> 63) == 1);
-
-// The exact digits of an integer significand * 2^exponent with 1 <= exponent <= 63, below 2^127
-// and so below 10^19 * 2^64: its leading digits and 19 more, from one division of two words.
-inline char* integer_in_two_words_text(char* out, char* last, Magnitude v) noexcept {
-    QEFGCVT_ASSERT(v.exponent >= 1 && v.exponent <= 63 && (v.significand >> 63) == 1);
-    const uint64_t high = v.significand >> (64 - v.exponent), low = v.significand << v.exponent;
-    const QuotientRemainder<uint64_t> parts = divide<uint64_t>(high, low, kTenTo19);
-    const int leading = decimal_length(parts.quotient);  // 2^64 > 10^19: at least one
-    const size_t bytes = static_cast<size_t>(leading + kMaxPowerOfTen64);
-    if (bytes > static_cast<size_t>(last - out)) return nullptr;
-    write_digits(parts.quotient, leading, out);
-    write_digits(parts.remainder, kMaxPowerOfTen64, out + leading);
-    return out + bytes;
-}
-
 static_assert(kMaxShortestDigits <= kMostRoomyDigits &&
               kMaxShortestDigits + kDigitCopy <= kShortestTextBytes);
 
 inline char* shortest_fixed(char* out, char* last, Magnitude v, const ShortestDigits& d) noexcept {
-    if (v.exponent > 0 && v.exponent < 64) return integer_in_two_words_text(out, last, v);
     if (v.exponent > 0) return fixed_text(out, last, v, 0, Direction::kNearestEven);
     if (roomy(out, last) && roomy_fixed_reach(d.exponent))
         return roomy_fixed(out, d.digits(), d.count, d.exponent);

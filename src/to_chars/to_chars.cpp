@@ -26,12 +26,13 @@ char* non_finite_text(char* first, char* last, const Decoded& x) noexcept {
     return first + length;
 }
 
-// The sign, or nullptr where it does not fit.
-char* sign_text(char* out, char* last, const Decoded& x) noexcept {
-    if (!x.negative) return out;
-    if (out == last) return nullptr;
-    *out = '-';
-    return out + 1;
+// Where a finite value's text goes on after its sign, or nullptr for an empty buffer: every
+// finite text has a first byte, and the '-' is written there, which a positive value's text
+// overwrites, with no branch on the sign.
+char* after_sign(char* first, char* last, const Decoded& x) noexcept {
+    if (first == last) return nullptr;
+    *first = '-';
+    return first + x.negative;
 }
 
 // Each decimal format's text in a function of its own, which the dispatch reaches by a jump:
@@ -54,11 +55,8 @@ char* decimal_to_chars(char* first, char* last, uint64_t significand, uint32_t s
                        int format, int precision) noexcept {
     const Decoded x = decode(Encoding{significand, static_cast<uint16_t>(sign_exponent)});
     if (!x.finite()) return non_finite_text(first, last, x);
-    // Every finite text has a first byte: the '-' there, which a positive value's text
-    // overwrites, and no branch on the sign.
-    if (first == last) return nullptr;
-    *first = '-';
-    char* const out = first + x.negative;
+    char* const out = after_sign(first, last, x);
+    if (out == nullptr) return nullptr;
     const int decimal_precision = precision < 0 ? kDefaultPrecision : precision;
     switch (format) {
         case kScientific: return scientific_at(out, last, x.magnitude(), decimal_precision);
@@ -80,7 +78,7 @@ char* shortest_decimal_to_chars(char* first, char* last, uint64_t significand,
                                 uint32_t sign_exponent, int format) noexcept {
     const Decoded x = decode(Encoding{significand, static_cast<uint16_t>(sign_exponent)});
     if (!x.finite()) return non_finite_text(first, last, x);
-    char* const out = sign_text(first, last, x);
+    char* const out = after_sign(first, last, x);
     if (out == nullptr) return nullptr;
     if (x.zero())  // "0e+00" or "0"
         return format == kScientific ? scientific_text(out, last, x.magnitude(), 0, kNearest)
