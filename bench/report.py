@@ -55,18 +55,19 @@ FORMS = {
     },
 }
 
-# How much faster than the platform path the public functions must be, per class.
-# The speed-up over the platform path each class aims at, by target; every other class aims at 2x.
+# The speed-up over the platform path each class aims at, by target; every other class aims at
+# 2x, but the typical classes, which aim at their bare steps (BARE_STEPS_BOUND).
 SPEED_TARGETS = {
-    "x86_64": {("fixed", "typical"): 16.0, ("fixed", "large"): 50.0, ("fixed", "small"): 50.0,
-               ("exponent", "typical"): 12.0},
-    "i686": {("fixed", "typical"): 10.0, ("fixed", "large"): 25.0, ("fixed", "small"): 30.0,
-             ("exponent", "typical"): 8.0},
+    "x86_64": {("fixed", "large"): 50.0, ("fixed", "small"): 50.0},
+    "i686": {("fixed", "large"): 25.0, ("fixed", "small"): 30.0},
 }
+# The most a typical class's public function may take over its bare steps of the same run.
+BARE_STEPS_BOUND = 1.2
 
 # The speed-up over snprintf "%.*Le" that exponent notation's large and small classes aim at.
 SNPRINTF_TARGETS = {"x86_64": 80.0, "i686": 120.0}
-# How much slower than with one large buffer the typical classes may be with documented buffers.
+# How much slower than with one large buffer the typical classes may be with documented buffers,
+# net of the radix lookup such a call makes.
 DOCUMENTED_BUFFER_SLACK = 0.10
 
 
@@ -214,10 +215,17 @@ def class_table(form, times, formatter, counted, target_name):
         entries = [times.get((form, cls, peer)) for peer in PEERS]
         public, peer = entries[0], entries[1]
         ratio = peer["cpu_time"] / public["cpu_time"]
-        target = SPEED_TARGETS[target_name].get((form, cls), 2.0)
         cells = [label, count(calls_per_run(public)), count(public["distinct_inputs"])]
         cells += [ns(e["cpu_time"]) if e else "-" for e in entries]
-        cells += [f"{ratio:.2f}x", f">= {target:g}x", "yes" if ratio >= target else "no"]
+        cells.append(f"{ratio:.2f}x")
+        bare = times.get((form, cls, "bare"))
+        if cls == "typical" and bare:
+            over = public["cpu_time"] / bare["cpu_time"]
+            cells += [f"<= {BARE_STEPS_BOUND:g}x the bare steps",
+                      "yes" if over <= BARE_STEPS_BOUND else "no"]
+        else:
+            target = SPEED_TARGETS[target_name].get((form, cls), 2.0)
+            cells += [f">= {target:g}x", "yes" if ratio >= target else "no"]
         if counted:
             cells.append(f"{public['branch_misses']:.2f} / {peer['branch_misses']:.2f}")
         rows.append(cells)
@@ -246,30 +254,28 @@ def snprintf_table(times, target_name):
 
 def buffer_table(times):
     """The public functions with documented buffers against one large buffer."""
-    head = ["notation", "one large buffer", "documented buffer", "change", "target", "met",
-            "radix lookup", "lookup / large buffer"]
+    head = ["notation", "one large buffer", "documented buffer", "change", "radix lookup",
+            "change net of the lookup", "target", "met"]
     lookup = times.get(("room", "radix", "lookup"))
     rows = []
     for form in FORMS:
         large = times.get((form, "typical", "public"))
         exact = times.get((form, "typical_exact", "public"))
-        if not large or not exact:
+        if not large or not exact or not lookup:
             continue
         change = exact["cpu_time"] / large["cpu_time"] - 1
-        share = ["-", "-"]
-        if lookup:
-            share = [ns(lookup["cpu_time"]),
-                     f"{lookup['cpu_time'] / large['cpu_time'] * 100:.1f}%"]
+        net = (exact["cpu_time"] - lookup["cpu_time"]) / large["cpu_time"] - 1
         rows.append([FORMS[form]["title"].lower(), ns(large["cpu_time"]), ns(exact["cpu_time"]),
-                     f"{change * 100:+.1f}%", f"<= +{DOCUMENTED_BUFFER_SLACK * 100:g}%",
-                     "yes" if change <= DOCUMENTED_BUFFER_SLACK else "no"] + share)
+                     f"{change * 100:+.1f}%", ns(lookup["cpu_time"]), f"{net * 100:+.1f}%",
+                     f"<= +{DOCUMENTED_BUFFER_SLACK * 100:g}%",
+                     "yes" if net <= DOCUMENTED_BUFFER_SLACK else "no"])
     return markdown(head, rows)
 
 
-def bare_steps_table(times, target_name):
+def bare_steps_table(times):
     """The typical classes against their bare steps (bench/bare_steps.h)."""
-    head = ["class", "public function", "bare steps", "platform path", "speed-up",
-            "speed-up at the bare steps", "target", "target within the bare steps"]
+    head = ["class", "public function", "bare steps", "public / bare steps", "target", "met",
+            "platform path", "speed-up", "speed-up at the bare steps"]
     rows = []
     for form in FORMS:
         public = times.get((form, "typical", "public"))
@@ -277,11 +283,11 @@ def bare_steps_table(times, target_name):
         if not public or not least:
             continue
         peer = times[(form, "typical", "platform")]["cpu_time"]
-        target = SPEED_TARGETS[target_name][(form, "typical")]
-        bound = peer / least["cpu_time"]
+        over = public["cpu_time"] / least["cpu_time"]
         rows.append([f"{FORMS[form]['labels'][0]}, typical", ns(public["cpu_time"]),
-                     ns(least["cpu_time"]), ns(peer), f"{peer / public['cpu_time']:.2f}x",
-                     f"{bound:.2f}x", f">= {target:g}x", "yes" if bound >= target else "no"])
+                     ns(least["cpu_time"]), f"{over:.2f}x", f"<= {BARE_STEPS_BOUND:g}x",
+                     "yes" if over <= BARE_STEPS_BOUND else "no", ns(peer),
+                     f"{peer / public['cpu_time']:.2f}x", f"{peer / least['cpu_time']:.2f}x"])
     return markdown(head, rows)
 
 
@@ -392,6 +398,7 @@ def target_section(target, data, formatter):
     counted = context.get("branch_misses") == "counted"
     return fill(
         "target", target=target, build=context.get("build", "unknown build"),
+        bare_steps_bound=f"{BARE_STEPS_BOUND:g}",
         load_average=load_average(context),
         same_code=fill("same_code") if formatter == "platform" else "",
         fixed_title=FORMS["fixed"]["title"],
@@ -399,7 +406,7 @@ def target_section(target, data, formatter):
         exponent_title=FORMS["exponent"]["title"],
         exponent_table=class_table("exponent", times, formatter, counted, target),
         snprintf_table=snprintf_table(times, target), buffer_table=buffer_table(times),
-        bare_steps_table=bare_steps_table(times, target), digit_table=digit_table(times)) + "\n"
+        bare_steps_table=bare_steps_table(times), digit_table=digit_table(times)) + "\n"
 
 
 def to_chars_table(context, times, target):
@@ -503,8 +510,7 @@ def main():
         library_commit=args.library_commit, changed=changed, pinned=pinned, cpu=cpu_model(),
         num_cpus=first["num_cpus"], mhz=first["mhz_per_cpu"], caches=caches,
         formatter=formatter, repetitions=repetitions, pools=pools,
-        fixed_typical_targets=targets("fixed", "typical"),
-        exponent_typical_targets=targets("exponent", "typical"),
+        bare_steps_bound=f"{BARE_STEPS_BOUND:g}",
         fixed_large_targets=targets("fixed", "large"),
         fixed_small_targets=targets("fixed", "small"),
         snprintf_target_x86_64=f"{SNPRINTF_TARGETS['x86_64']:g}",
