@@ -1,23 +1,23 @@
 # libqefgcvt_to_chars, shared and static, beside libqefgcvt_r: its one exported function on the
-# native formatter, whichever formatter libqefgcvt_r selects, from objects of its own.
+# native formatter, whichever formatter libqefgcvt_r selects: objects of its own and the native
+# formatter's.
 qefgcvt_r_objects(qefgcvt_to_chars_objects
   to_chars/qefgcvt_to_chars.cpp
   to_chars/to_chars.cpp
   native/significant_digits.cpp
   native/shortest_digits.cpp
   native/exact_order.cpp
-  native/trimmed_digits.cpp
-  native/exact_digits.cpp
-  native/powers_of_five.cpp
-  common/estimates.cpp)
+  native/trimmed_digits.cpp)
+set(to_chars_objects $<TARGET_OBJECTS:qefgcvt_to_chars_objects>
+  $<TARGET_OBJECTS:qefgcvt_engine_objects>)
 
-add_library(qefgcvt_to_chars_static STATIC $<TARGET_OBJECTS:qefgcvt_to_chars_objects>)
+add_library(qefgcvt_to_chars_static STATIC ${to_chars_objects})
 set_target_properties(qefgcvt_to_chars_static PROPERTIES OUTPUT_NAME qefgcvt_to_chars)
 target_include_directories(qefgcvt_to_chars_static PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:include>)
 
-add_library(qefgcvt_to_chars SHARED $<TARGET_OBJECTS:qefgcvt_to_chars_objects>)
+add_library(qefgcvt_to_chars SHARED ${to_chars_objects})
 set_target_properties(qefgcvt_to_chars PROPERTIES
   VERSION ${PROJECT_VERSION}
   SOVERSION ${PROJECT_VERSION_MAJOR}
