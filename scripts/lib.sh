@@ -72,7 +72,7 @@ require_locales() {
 
 # The base toolchain for both targets, and MPFR and GMP on both for the exact-arithmetic tests.
 require_toolchain() {
-  require_packages cmake make g++ g++-multilib googletest binutils libmpfr-dev libgmp-dev
+  require_packages cmake make g++ g++-multilib googletest libgtest-dev binutils libmpfr-dev libgmp-dev
   require_i386_packages libmpfr-dev libgmp-dev
 }
 

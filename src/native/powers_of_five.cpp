@@ -7,41 +7,46 @@ namespace powers_of_five {
 
 namespace {
 
-// Exact integers in 32-bit limbs for the tables, at compile time only: 5^4984, the power past the
-// last entry, has 11573 bits, 362 limbs.
+// Exact integers in 64-bit limbs for the tables, at compile time only: 5^4984, the power past the
+// last entry, has 11573 bits, 181 limbs (and one more of zeros, read by bits_from).
 struct Exact {
-    uint32_t limb[362] = {};
+    uint64_t limb[182] = {};
     int size = 1;
 
-    constexpr void multiply(uint32_t factor) {
+    constexpr void multiply(uint64_t factor) {
         uint64_t carry = 0;
         for (int i = 0; i < size; ++i) {
-            const uint64_t t = uint64_t{limb[i]} * factor + carry;
-            limb[i] = static_cast<uint32_t>(t);
-            carry = t >> 32;
+            const Uint128 t = qefgcvt::multiply(limb[i], factor);
+            limb[i] = t.low + carry;
+            carry = t.high + (limb[i] < carry);
         }
-        if (carry != 0) limb[size++] = static_cast<uint32_t>(carry);
+        if (carry != 0) limb[size++] = carry;
     }
-    constexpr int bits() const {
-        int top = 31;
-        while (((limb[size - 1] >> top) & 1) == 0) --top;
-        return 32 * (size - 1) + top + 1;
+    // Times 5^n, in factors of at most 5^27 < 2^63.
+    constexpr void multiply_by_power_of_five(int n) {
+        for (; n > 0; n -= 27) {
+            uint64_t factor = 1;
+            for (int i = 0; i < n && i < 27; ++i) factor *= 5;
+            multiply(factor);
+        }
     }
-    // Bit i, zero below bit 0.
-    constexpr uint64_t bit(int i) const { return i < 0 ? 0 : (limb[i / 32] >> (i % 32)) & 1; }
+    constexpr int bits() const { return 64 * (size - 1) + bit_length(limb[size - 1]); }
+    // The 64 bits from bit `low` up, zeros below bit 0.
+    constexpr uint64_t bits_from(int low) const {
+        if (low <= -64) return 0;
+        if (low < 0) return limb[0] << -low;
+        const int word = low / 64, shift = low % 64;
+        return shift == 0 ? limb[word]
+                          : (limb[word] >> shift) | (limb[word + 1] << (64 - shift));
+    }
     // The top 128 bits, truncated (shifted up where the number is shorter), and their exponent.
     constexpr Power top() const {
         const int low = bits() - 128;
-        Power p{{0, 0}, low};
-        for (int i = 0; i < 64; ++i) {
-            p.significand.high |= bit(low + 64 + i) << i;
-            p.significand.low |= bit(low + i) << i;
-        }
-        return p;
+        return {{bits_from(low + 64), bits_from(low)}, low};
     }
 };
 
-// Making the tables checks each entry's exponent against exponent_of_power. 5^56 = (5^8)^7.
+// Making the tables checks each entry's exponent against exponent_of_power.
 template <int kCount>
 struct Significands {
     std::array<Uint128, kCount> of;
@@ -56,70 +61,76 @@ constexpr Significands<kCount> significands_of_powers() {
         const Power p = x.top();
         table.exponents_estimated &= p.exponent == exponent_of_power(i * kStep);
         table.of[i] = p.significand;
-        for (int j = 0; j < kStep; j += kStep % 8 == 0 ? 8 : 1) x.multiply(kStep % 8 == 0 ? 390625 : 5);
+        x.multiply_by_power_of_five(kStep);
     }
     return table;
 }
-// floor(2^319 / d) for 2^191 < d < 2^192 in six 32-bit limbs, little endian, bit by bit: a
-// quotient in [2^127, 2^128).
-constexpr Uint128 quotient_of_2_to_319(const std::array<uint32_t, 6>& d) {
-    // The quotient's bits above 127 are zeros: what is left of 2^319 after them is 2^191.
-    std::array<uint32_t, 7> r{0, 0, 0, 0, 0, uint32_t{1} << 31, 0};  // the remainder, below 2 * d
-    Uint128 q{0, 0};
-    for (int i = 127; i >= 0; --i) {
-        uint32_t carry = 0;
-        for (uint32_t& limb : r) {
-            const uint32_t next = limb >> 31;
-            limb = (limb << 1) | carry;
-            carry = next;
+
+using Words192 = std::array<uint64_t, 3>;  // little endian
+
+// floor(2^319 / d) for 2^191 < d < 2^192: a quotient in [2^127, 2^128), by long division in
+// 64-bit digits, each estimated from the remainder's top two words over d's top one (Knuth's
+// algorithm D: at most two too large) and then corrected.
+constexpr Uint128 quotient_of_2_to_319(const Words192& d) {
+    const InvariantDivisor<uint64_t> top(d[2]);
+    // The remainder in four words, first 2^319's top ones (2^255); the word below them is zero.
+    std::array<uint64_t, 4> r{0, 0, 0, uint64_t{1} << 63};
+    uint64_t digits[2] = {};
+    for (int digit = 1; digit >= 0; --digit) {
+        uint64_t q = r[3] >= d[2] ? ~uint64_t{0} : top.divide(r[3], r[2]).quotient;
+        std::array<uint64_t, 4> product{};  // q * d
+        uint64_t carry = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Uint128 t = qefgcvt::multiply(q, d[i]);
+            product[i] = t.low + carry;
+            carry = t.high + (product[i] < carry);
         }
-        bool at_least = r[6] != 0;
-        for (int k = 5; !at_least && k >= 0; --k) {
-            if (r[k] != d[k]) {
-                at_least = r[k] > d[k];
-                break;
-            }
-            if (k == 0) at_least = true;  // equal
-        }
-        if (at_least) {
+        product[3] = carry;
+        const auto above = [&] {  // product > r
+            for (int i = 3; i >= 0; --i)
+                if (product[i] != r[i]) return product[i] > r[i];
+            return false;
+        };
+        while (above()) {  // product -= d
+            --q;
             uint64_t borrow = 0;
-            for (int k = 0; k < 7; ++k) {
-                const uint64_t sub = (k < 6 ? d[k] : 0) + borrow;
-                borrow = r[k] < sub;
-                r[k] = static_cast<uint32_t>(r[k] - sub);
+            for (int i = 0; i < 4; ++i) {
+                const uint64_t sub = (i < 3 ? d[i] : 0) + borrow;
+                borrow = (i < 3 && sub < borrow) || product[i] < sub;
+                product[i] -= sub;
             }
         }
-        if (i >= 64) q.high |= uint64_t{at_least} << (i - 64);
-        else q.low |= uint64_t{at_least} << i;
+        uint64_t borrow = 0;  // r -= product, leaving r < d
+        for (int i = 0; i < 4; ++i) {
+            const uint64_t sub = product[i] + borrow;
+            borrow = (sub < borrow) || r[i] < sub;
+            r[i] -= sub;
+        }
+        digits[digit] = q;
+        r = {0, r[0], r[1], r[2]};  // the next word of 2^319 brought down: zero
     }
-    return q;
+    return {digits[1], digits[0]};
 }
 
 // 5^-(kSmallPowers * q) for 1 <= q <= kReciprocalPowers: with 5^n = (d + e) * 2^(b - 192), d its
 // top 192 bits and 0 <= e < 1, b its bit count, 5^-n * 2^(127 + b) = 2^319 / (d + e) lies in
 // (2^319 / (d + 1), 2^319 / d]: where both floors agree, that is the significand, truncated,
-// and its exponent exponent_of_reciprocal(n). Made in steps of kReciprocalStep entries, each
-// from the power the last left, so that no one evaluation exceeds the compiler's budget.
-inline constexpr int kReciprocalStep = 11;
-static_assert(kReciprocalPowers % kReciprocalStep == 0);
+// and its exponent exponent_of_reciprocal(n).
 struct Reciprocals {
     std::array<Uint128, kReciprocalPowers> of;
     bool proved = true;
-    int made = 0;
-    Exact power;  // 5^(kSmallPowers * made)
 };
-constexpr Reciprocals more_reciprocals(Reciprocals table) {
-    if (table.made == 0) table.power.limb[0] = 1;
-    for (int step = 0; step < kReciprocalStep; ++step) {
-        Exact& x = table.power;
-        for (int j = 0; j < kSmallPowers; j += 8) x.multiply(390625);
-        const int q = ++table.made;
+constexpr Reciprocals reciprocals() {
+    Reciprocals table{};
+    Exact x;
+    x.limb[0] = 1;
+    for (int q = 1; q <= kReciprocalPowers; ++q) {
+        x.multiply_by_power_of_five(kSmallPowers);
         const int bits = x.bits();
-        std::array<uint32_t, 6> d{}, next{};
-        for (int i = 0; i < 192; ++i) d[i / 32] |= static_cast<uint32_t>(x.bit(bits - 192 + i)) << (i % 32);
-        next = d;
-        for (uint32_t& limb : next)
-            if (++limb != 0) break;
+        const Words192 d{x.bits_from(bits - 192), x.bits_from(bits - 128), x.bits_from(bits - 64)};
+        Words192 next = d;
+        for (uint64_t& word : next)
+            if (++word != 0) break;
         const Uint128 low = quotient_of_2_to_319(next), high = quotient_of_2_to_319(d);
         table.proved &= low.high == high.high && low.low == high.low && (high.high >> 63) == 1 &&
                         bits == ceil_log2_pow5(kSmallPowers * q);
@@ -127,15 +138,8 @@ constexpr Reciprocals more_reciprocals(Reciprocals table) {
     }
     return table;
 }
-constexpr Reciprocals kReciprocals1 = more_reciprocals({});
-constexpr Reciprocals kReciprocals2 = more_reciprocals(kReciprocals1);
-constexpr Reciprocals kReciprocals3 = more_reciprocals(kReciprocals2);
-constexpr Reciprocals kReciprocals4 = more_reciprocals(kReciprocals3);
-constexpr Reciprocals kReciprocals5 = more_reciprocals(kReciprocals4);
-constexpr Reciprocals kReciprocals6 = more_reciprocals(kReciprocals5);
-constexpr Reciprocals kReciprocals7 = more_reciprocals(kReciprocals6);
-constexpr Reciprocals kReciprocalTable = more_reciprocals(kReciprocals7);
-static_assert(kReciprocalTable.made == kReciprocalPowers && kReciprocalTable.proved);
+constexpr Reciprocals kReciprocalTable = reciprocals();
+static_assert(kReciprocalTable.proved);
 
 // floor(2^(127 + b) / 5^n) for 1 <= n <= kSmallReciprocals, b the bits of 5^n (below 2^63):
 // 5^-n's significand, truncated, in [2^127, 2^128). 5^n * 2^(192 - b) is d exactly, so that
@@ -153,9 +157,7 @@ constexpr SmallReciprocals small_reciprocals() {
         while (bits < 64 && (power >> bits) != 0) ++bits;
         table.exponents_estimated &= bits == ceil_log2_pow5(n);
         const uint64_t top = power << (64 - bits);  // d's top 64 bits; the 128 below are zeros
-        const std::array<uint32_t, 6> d{0, 0, 0, 0, static_cast<uint32_t>(top),
-                                        static_cast<uint32_t>(top >> 32)};
-        table.of[n - 1] = quotient_of_2_to_319(d);
+        table.of[n - 1] = quotient_of_2_to_319({0, 0, top});
         table.exponents_estimated &= (table.of[n - 1].high >> 63) == 1;
     }
     return table;
