@@ -111,11 +111,11 @@ inline constexpr int kProductsPerWide =
 static_assert(kProductsPerWide == (kWordBits == 64 ? 3 : 18));
 
 // The cross products of column i + j of a square, words[i] * words[j] for each i < j walking
-// towards each other, words below kBase, summed in a column. In 32-bit words, kProductsPerWide
-// products at a time in one wide word with no carry out, each such sum then added to the column
-// (the empty asm keeps the products' additions in one chain, which the compiler would otherwise
-// pair in a second); in 64-bit words, where a wide word holds few, each product is added to one
-// of two columns, two carry chains at a time.
+// towards each other, words below kBase, summed in a column. Where a wide word sums many (32-bit
+// words), kProductsPerWide products at a time in one wide word with no carry out, each such sum
+// then added to the column (the empty asm keeps each product added to that one sum, which the
+// compiler would otherwise regroup as products added in pairs); where it sums few (64-bit
+// words), each product is added to one of two columns, two carry chains at a time.
 inline Column sum_of_cross_products(const Word* words, int i, int j) noexcept {
     QEFGCVT_ASSERT(i >= 0 && i <= j);
     Column sum;
@@ -226,6 +226,7 @@ struct ShortColumn {
 
     void add(Wide x) noexcept { low += x; }
     Word word() noexcept {
+        QEFGCVT_ASSERT((low >> kWordBits) < kBase);
         const QuotientRemainder<Word> split =
             kByBase.divide(static_cast<Word>(low >> kWordBits), static_cast<Word>(low));
         low = split.quotient;
