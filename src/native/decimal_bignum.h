@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "common/assert.h"
 #include "common/decoded.h"
@@ -48,24 +49,22 @@ static_assert(kCapacity == (kWordDigits == 19 ? 262 : 551));
 static_assert(2 * ((ceil_log10_pow2(kMaxIntegerBits / 2 - 1) + kWordDigits - 1) / kWordDigits) <= kCapacity);
 
 // A column of a product: the sum of up to kCapacity products of two words and a carry, in three
-// words. Each product is below kBase^2 and kCapacity * kBase^2 stays far below beta^3: the top
-// word is below kCapacity < kBase, as InvariantDivisor::divide needs.
+// words. Each product is below kBase^2 and (kCapacity + 1) * kBase^2 stays below 2^9 * beta^2:
+// the top word is below 2^9 < kBase, as divide_top and InvariantDivisor::divide need.
+static_assert((Wide{kCapacity} + 1) * (kBase / 512) * (kBase / 512) < (Wide{1} << (2 * kWordBits - 9)));
 struct Column {
     Wide low = 0;
     Word top = 0;
 
-    // (top * beta + high) / kBase: in 64-bit words top < kCapacity < 2^9 and 2^9 divides kBase
-    // (10^19 = 2^19 * 5^19), so it is floor((top * beta + high) / 2^9), one word, over kBase / 2^9:
+    // (top * beta + high) / kBase: top < 2^9 and 2^9 divides kBase (10^19 = 2^19 * 5^19,
+    // 10^9 = 2^9 * 5^9), so it is floor((top * beta + high) / 2^9), one word, over kBase / 2^9:
     // a division by a constant.
     static QuotientRemainder<Word> divide_top(Word top, Word high) noexcept {
-#ifdef __SIZEOF_INT128__
-        static_assert(kWordBits == 64 && kCapacity < 512 && kBase % 512 == 0);
+        static_assert(kBase % 512 == 0);
         QEFGCVT_ASSERT(top < 512);
-        const Word quotient = ((top << 55) | (high >> 9)) / (kBase / 512);
+        const Word quotient =
+            static_cast<Word>(((top << (kWordBits - 9)) | (high >> 9)) / (kBase / 512));
         return {quotient, static_cast<Word>(high - quotient * kBase)};  // below kBase
-#else
-        return kByBase.divide(top, high);
-#endif
     }
 
     void add(Wide x) noexcept {
@@ -105,6 +104,47 @@ inline const Word* moved_up(Number& a, int by) noexcept {
     return a.words + by;
 }
 
+// The most products of two words below kBase that a wide word sums: 18 in 32-bit words
+// ((10^9 - 1)^2 * 18 < 2^64), 3 in 64-bit ones.
+inline constexpr int kProductsPerWide =
+    static_cast<int>(~Wide{0} / (Wide{kBase - 1} * (kBase - 1)));
+static_assert(kProductsPerWide == (kWordBits == 64 ? 3 : 18));
+
+// The cross products of column i + j of a square, words[i] * words[j] for each i < j walking
+// towards each other, words below kBase, summed in a column. Where a wide word sums many (32-bit
+// words), kProductsPerWide products at a time in one wide word with no carry out, each such sum
+// then added to the column (the empty asm keeps each product added to that one sum, which the
+// compiler would otherwise regroup as products added in pairs); where it sums few (64-bit
+// words), each product is added to one of two columns, two carry chains at a time.
+inline Column sum_of_cross_products(const Word* words, int i, int j) noexcept {
+    QEFGCVT_ASSERT(i >= 0 && i <= j);
+    Column sum;
+    if constexpr (kProductsPerWide >= 8) {
+        const Word* up = words + i;
+        const Word* down = words + j;
+        for (int count = (j - i + 1) / 2; count > 0;) {
+            const int block = count < kProductsPerWide ? count : kProductsPerWide;
+            count -= block;
+            Wide products = block % 2 != 0 ? Wide{*up++} * *down-- : 0;
+            for (const Word* const end = up + (block & ~1); up != end; up += 2, down -= 2) {
+                products += Wide{up[0]} * down[0];
+                __asm__("" : "+r"(products));
+                products += Wide{up[1]} * down[-1];
+            }
+            sum.add(products);
+        }
+    } else {
+        Column other;
+        for (; i + 1 < j - 1; i += 2, j -= 2) {
+            sum.add(Wide{words[i]} * words[j]);
+            other.add(Wide{words[i + 1]} * words[j - 1]);
+        }
+        if (i < j) sum.add(Wide{words[i]} * words[j]);
+        sum.add(other);
+    }
+    return sum;
+}
+
 // a = a * a, or 2 * a * a where `doubled`, in place, column by column: each cross product once,
 // doubled, and the diagonal. a is not zero, with room for 2 * a.size words and, where doubled,
 // one more.
@@ -115,15 +155,8 @@ inline void square(Number& a, bool doubled = false) noexcept {
     Column column;
     // A column sums at most n products below kBase^2, doubled: below 2^135 for n <= 131.
     for (int k = 0; k < 2 * n - 1; ++k) {
-        // Two independent sums, for two carry chains at a time.
-        Column cross, other;
-        int i = k < n ? 0 : k - n + 1, j = k - i;
-        for (; i + 1 < j - 1; i += 2, j -= 2) {
-            cross.add(Wide{words[i]} * words[j]);
-            other.add(Wide{words[i + 1]} * words[j - 1]);
-        }
-        if (i < j) cross.add(Wide{words[i]} * words[j]);
-        cross.add(other);
+        const int i = k < n ? 0 : k - n + 1;
+        Column cross = sum_of_cross_products(words, i, k - i);
         cross.twice();
         if (k % 2 == 0) cross.add(Wide{words[k / 2]} * words[k / 2]);
         if (doubled) cross.twice();  // the carry in is doubled already
@@ -185,12 +218,31 @@ struct SmallNumber {
     int size;
 };
 
+// A column of a product by a SmallNumber where a wide word holds it with its high word below
+// kBase, in 32-bit words: three products below kBase^2 and a carry below 3 * kBase stay below
+// 2^62. One division takes out its word, as Column::word does.
+struct ShortColumn {
+    Wide low = 0;
+
+    void add(Wide x) noexcept { low += x; }
+    Word word() noexcept {
+        QEFGCVT_ASSERT((low >> kWordBits) < kBase);
+        const QuotientRemainder<Word> split =
+            kByBase.divide(static_cast<Word>(low >> kWordBits), static_cast<Word>(low));
+        low = split.quotient;
+        return split.remainder;
+    }
+};
+inline constexpr bool kShortColumnsFit =
+    ((Wide{3} * (kBase - 1) * (kBase - 1) + Wide{3} * kBase) >> kWordBits) < kBase;
+static_assert(kShortColumnsFit == (kWordBits == 32));
+
 // a = a * b in place, column by column.
 inline void multiply(Number& a, const SmallNumber& b) noexcept {
     QEFGCVT_ASSERT(a.size > 0 && b.size > 0 && b.size <= 3 && a.size + b.size <= kCapacity);
     const int n = a.size;
     const Word* const words = moved_up(a, b.size - 1);  // column k reads words k - b.size + 1 .. k
-    Column column;
+    std::conditional_t<kShortColumnsFit, ShortColumn, Column> column;
     for (int k = 0; k < n + b.size - 1; ++k) {
         const int first = k < b.size ? 0 : k - b.size + 1;
         const int last = k < n ? k : n - 1;
