@@ -71,6 +71,16 @@ int to_chars_fixed(long double value, int ndigit, char* buf, size_t len) {
     return to_chars_text(value, std::chars_format::fixed, ndigit, buf, len);
 }
 
+// The bare steps called as the public functions are: out of line, by the standard calling
+// convention, the value passed as the caller's copy of its bytes (no clone of their own that
+// takes it otherwise; doc/performance-notes.md).
+[[gnu::noipa]] int bare_fixed(long double value, int places, char* buf, size_t len) {
+    return bench::bare_steps_fixed(value, places, buf, len);
+}
+[[gnu::noipa]] int bare_exponent(long double value, int ndigit, char* buf, size_t len) {
+    return bench::bare_steps_exponent(value, ndigit, buf, len);
+}
+
 // The exponent-notation peers give ndigit significant digits: ndigit - 1 after the point.
 int public_exponent(long double value, int ndigit, char* buf, size_t len) {
     int decpt, sign;
@@ -125,13 +135,13 @@ const Form kFixed = {"fixed",
                      public_fixed,
                      {entry<public_fixed>("public"), entry<platform_fixed>("platform"),
                       entry<snprintf_fixed>("snprintf"), entry<to_chars_fixed>("to_chars")},
-                     bench::fixed_room, entry<bench::bare_steps_fixed>("bare")};
+                     bench::fixed_room, entry<bare_fixed>("bare")};
 const Form kExponent = {"exponent",
                         public_exponent,
                         {entry<public_exponent>("public"), entry<platform_exponent>("platform"),
                          entry<snprintf_exponent>("snprintf"),
                          entry<to_chars_exponent>("to_chars")},
-                        bench::exponent_room, entry<bench::bare_steps_exponent>("bare")};
+                        bench::exponent_room, entry<bare_exponent>("bare")};
 
 struct NamedClass {
     const char* name;
