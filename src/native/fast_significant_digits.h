@@ -23,9 +23,9 @@ namespace qefgcvt {
 
 inline constexpr int kMaxFastSignificantDigits = 19;
 
-// For v > 0 and 1 <= n <= kMaxFastSignificantDigits: n digits at buf and *exponent, or false
-// where the scaling leaves them open (buf then unspecified).
-inline bool fast_significant_digits(Magnitude v, int n, char* buf, int* exponent) noexcept {
+// For v > 0 and 1 <= n <= kMaxFastSignificantDigits: the n digits as the integer *digits in
+// [10^(n - 1), 10^n) and *exponent, or false where the scaling leaves them open.
+inline bool fast_significant_integer(Magnitude v, int n, uint64_t* digits, int* exponent) noexcept {
     QEFGCVT_ASSERT(v.significand != 0 && n >= 1 && n <= kMaxFastSignificantDigits);
     // floor(log10 v) is the estimate from v's bit count, or one more.
     const int low = floor_log10_pow2(bit_length(v.significand) + v.exponent - 1);
@@ -45,14 +45,23 @@ inline bool fast_significant_digits(Magnitude v, int n, char* buf, int* exponent
         first = low;
     }
     constexpr uint64_t kHalf = uint64_t{1} << 63;
-    if (fraction >= kHalf - slack && fraction <= kHalf) return false;  // a half, or just below
+    if (fraction - (kHalf - slack) <= slack) return false;  // a half, or just below
     integer += fraction > kHalf;
     if (integer == kPowersOfTen[n]) {  // 9.99 -> 10.0
         integer = least;
         ++first;
     }
-    write_up_to_twenty_digits(integer, n, buf);
+    *digits = integer;
     *exponent = first;
+    return true;
+}
+
+// For v > 0 and 1 <= n <= kMaxFastSignificantDigits: n digits at buf and *exponent, or false
+// where the scaling leaves them open (buf then unspecified).
+inline bool fast_significant_digits(Magnitude v, int n, char* buf, int* exponent) noexcept {
+    uint64_t digits;
+    if (!fast_significant_integer(v, n, &digits, exponent)) return false;
+    write_up_to_twenty_digits(digits, n, buf);
     return true;
 }
 

@@ -61,11 +61,12 @@ extern QEFGCVT_HIDDEN const std::array<Uint128, kSmallReciprocals> kSmallRecipro
 // large * small * 2^exponent less 128 from the 256-bit product's top bit.
 inline Power top_of_product(Uint128 large, Uint128 small, int exponent) noexcept {
     const Uint256 p = multiply(large, small);  // at least 2^254
-    const int shift = p.word[3] >> 63 ? 128 : 127;
-    const Uint128 top = shift == 128 ? Uint128{p.word[3], p.word[2]}
-                                     : Uint128{(p.word[3] << 1) | (p.word[2] >> 63),
-                                               (p.word[2] << 1) | (p.word[1] >> 63)};
-    return {top, exponent + shift};
+    // Moved up by the one bit that the top word may lack, with no branch: the data decide it.
+    const int up = static_cast<int>(1 - (p.word[3] >> 63));
+    const uint64_t carried = static_cast<uint64_t>(up);
+    const Uint128 top = {(p.word[3] << up) | ((p.word[2] >> 63) & carried),
+                         (p.word[2] << up) | ((p.word[1] >> 63) & carried)};
+    return {top, exponent + 128 - up};
 }
 
 }  // namespace powers_of_five
@@ -78,14 +79,16 @@ inline Power top_of_product(Uint128 large, Uint128 small, int exponent) noexcept
 inline powers_of_five::Power truncated_power_of_five(int n) noexcept {
     using namespace powers_of_five;
     QEFGCVT_ASSERT(n >= kMinFivePower && n <= kMaxFivePower);
-    if (n < 0 && n >= -kSmallReciprocals) return {kSmallReciprocal[-n - 1], exponent_of_reciprocal(-n)};
+    if (n >= -kSmallReciprocals && n < kSmallPowers) {  // either table, chosen with no branch
+        const Uint128* entry = n < 0 ? &kSmallReciprocal[-n - 1] : &kSmall[n];
+        return {*entry, n < 0 ? exponent_of_reciprocal(-n) : exponent_of_power(n)};
+    }
     if (n < 0) {  // 5^-(kSmallPowers * q) * 5^r, r = kSmallPowers * q + n
         const int q = (kSmallPowers - 1 - n) / kSmallPowers, r = kSmallPowers * q + n;
         QEFGCVT_ASSERT(n >= kMinFivePower && q >= 1 && r >= 0 && r < kSmallPowers);
         return top_of_product(kReciprocal[q - 1], kSmall[r],
                               exponent_of_reciprocal(kSmallPowers * q) + exponent_of_power(r));
     }
-    if (n < kSmallPowers) return {kSmall[n], exponent_of_power(n)};  // exact: kLarge[0] is 1
     const int q = n / kSmallPowers, r = n % kSmallPowers;
     return top_of_product(kLarge[q], kSmall[r],
                           exponent_of_power(kSmallPowers * q) + exponent_of_power(r));
