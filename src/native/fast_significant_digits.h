@@ -46,7 +46,7 @@ inline bool fast_significant_integer(Magnitude v, int n, uint64_t* digits, int* 
     }
     constexpr uint64_t kHalf = uint64_t{1} << 63;
     if (fraction - (kHalf - slack) <= slack) return false;  // a half, or just below
-    integer += fraction > kHalf;
+    integer += fraction >> 63;  // above the half: the half itself is open
     if (integer == kPowersOfTen[n]) {  // 9.99 -> 10.0
         integer = least;
         ++first;

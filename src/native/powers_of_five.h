@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "common/assert.h"
+#include "common/branchless.h"
 #include "common/estimates.h"
 #include "common/visibility.h"
 #include "common/wide_integer.h"
@@ -47,6 +48,11 @@ constexpr int exponent_of_power(int n) { return (n == 0 ? 1 : ceil_log2_pow5(n))
 // And of 5^-n's, n >= 1: 5^n lies in (2^(b - 1), 2^b) with b = ceil(n * log2(5)), so 5^-n in
 // (2^-b, 2^(1 - b)), its top bit at 2^-b.
 constexpr int exponent_of_reciprocal(int n) { return -ceil_log2_pow5(n) - 127; }
+// Both in one, for any n from -kSmallReciprocals to kSmallPowers - 1: floor(n * log2(5)) - 127,
+// with no branch on n (powers_of_five.cpp checks it against the two).
+constexpr int exponent_of_any_power(int n) {
+    return static_cast<int>((n * kLog2Of5Times2To32) >> 32) - 127;
+}
 
 // The significands of 5^r for r < kSmallPowers, exact, and of 5^(kSmallPowers * q) for
 // q < kLargePowers, truncated, and of 5^-(kSmallPowers * q) for 1 <= q <= kReciprocalPowers
@@ -79,9 +85,14 @@ inline Power top_of_product(Uint128 large, Uint128 small, int exponent) noexcept
 inline powers_of_five::Power truncated_power_of_five(int n) noexcept {
     using namespace powers_of_five;
     QEFGCVT_ASSERT(n >= kMinFivePower && n <= kMaxFivePower);
-    if (n >= -kSmallReciprocals && n < kSmallPowers) {  // either table, chosen with no branch
-        const Uint128* entry = n < 0 ? &kSmallReciprocal[-n - 1] : &kSmall[n];
-        return {*entry, n < 0 ? exponent_of_reciprocal(-n) : exponent_of_power(n)};
+    if (n >= -kSmallReciprocals && n < kSmallPowers) {
+        // Both tables read and one entry chosen by masks: a branch on n's sign, which the data
+        // decide, would often mispredict.
+        const bool reciprocal = n < 0;
+        const Uint128 a = kSmallReciprocal[choose(reciprocal, -n - 1, 0)];
+        const Uint128 b = kSmall[choose(reciprocal, 0, n)];
+        return {{choose(reciprocal, a.high, b.high), choose(reciprocal, a.low, b.low)},
+                exponent_of_any_power(n)};
     }
     if (n < 0) {  // 5^-(kSmallPowers * q) * 5^r, r = kSmallPowers * q + n
         const int q = (kSmallPowers - 1 - n) / kSmallPowers, r = kSmallPowers * q + n;
