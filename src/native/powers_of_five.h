@@ -86,12 +86,12 @@ inline powers_of_five::Power truncated_power_of_five(int n) noexcept {
     using namespace powers_of_five;
     QEFGCVT_ASSERT(n >= kMinFivePower && n <= kMaxFivePower);
     if (n >= -kSmallReciprocals && n < kSmallPowers) {
-        // Both tables read and one entry chosen by masks: a branch on n's sign, which the data
-        // decide, would often mispredict.
+        // The table and the index chosen by masks: a branch on n's sign, which the data decide,
+        // would often mispredict.
         const bool reciprocal = n < 0;
-        const Uint128 a = kSmallReciprocal[choose(reciprocal, -n - 1, 0)];
-        const Uint128 b = kSmall[choose(reciprocal, 0, n)];
-        return {{choose(reciprocal, a.high, b.high), choose(reciprocal, a.low, b.low)},
+        const uintptr_t table = choose(reciprocal, reinterpret_cast<uintptr_t>(kSmallReciprocal.data()),
+                                       reinterpret_cast<uintptr_t>(kSmall.data()));
+        return {reinterpret_cast<const Uint128*>(table)[choose(reciprocal, -n - 1, n)],
                 exponent_of_any_power(n)};
     }
     if (n < 0) {  // 5^-(kSmallPowers * q) * 5^r, r = kSmallPowers * q + n
