@@ -48,10 +48,10 @@ inline char* write_exponent(char* out, char marker, int exponent, int least) noe
     return out + bytes;
 }
 
-// The exponent of a scientific text, |exponent| < 10^4 at least two digits, in one store of 8
-// bytes at out, with no branch on the value: the text's 4 to 6 bytes and scratch after them,
-// for buffers that have the 8 bytes. Returns the text's end.
-inline char* write_exponent_word(char* out, int exponent) noexcept {
+// The exponent of a scientific text, |exponent| < 10^4 at least two digits, in two stores of 2
+// and 4 bytes at out, with no branch on the value: the text's 4 to 6 bytes and scratch after
+// them, for buffers that have the 6 bytes. Returns the text's end.
+inline char* write_exponent_words(char* out, int exponent) noexcept {
     QEFGCVT_ASSERT(exponent > -10000 && exponent < 10000);
     static_assert(std::endian::native == std::endian::little);  // the first byte lowest
     const unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
@@ -60,10 +60,10 @@ inline char* write_exponent_word(char* out, int exponent) noexcept {
     std::memcpy(&low, &kDigitPairs[2 * (magnitude % 100)], 2);
     // The four digits, less the leading zeros beyond two.
     const int skipped = (magnitude < 100) + (magnitude < 1000);
-    const uint64_t digits = (uint64_t{high} | uint64_t{low} << 16) >> (8 * skipped);
-    const uint64_t word = uint64_t{'e'} | uint64_t{static_cast<unsigned char>(sign_of(exponent))} << 8 |
-                          digits << 16;
-    std::memcpy(out, &word, sizeof word);
+    const uint32_t digits = (uint32_t{high} | uint32_t{low} << 16) >> (8 * skipped);
+    const char head[2] = {'e', sign_of(exponent)};
+    std::memcpy(out, head, 2);
+    std::memcpy(out + 2, &digits, 4);
     return out + 6 - skipped;
 }
 

@@ -63,12 +63,12 @@ inline void write_point_after_first(uint64_t n, char* out) noexcept {
 // d.ddde+XX of the count <= 19 digits of `digits`, in [10^(count - 1), 10^count), with exponent
 // X, in stores of fixed sizes with no branch on the count: the digits left aligned by a power
 // of ten as 19, the exponent over the zeros after the count, or over the '.' where the count is
-// 1. Up to 28 bytes from out.
+// 1. Up to 26 bytes from out.
 inline char* roomy_scientific_of(char* out, uint64_t digits, int count, int exponent) noexcept {
     QEFGCVT_ASSERT(count >= 1 && count <= kMaxPowerOfTen64 && digits < kPowersOfTen[count] &&
                    digits >= kPowersOfTen[count - 1]);
     write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - count], out);
-    return write_exponent_word(out + count + (count > 1), exponent);
+    return write_exponent_words(out + count + (count > 1), exponent);
 }
 
 // The places at which roomy_fixed lays out: exponents -8 .. 20.
