@@ -32,7 +32,10 @@ inline bool fast_significant_integer(Magnitude v, int n, uint64_t* digits, int* 
     // v / 10^(low + 2 - n) lies in [10^(n - 2), 10^n), below 2^64.
     const int d = low + 2 - n;
     if (-d < powers_of_five::kMinFivePower) return false;  // within 10^56 of the largest
-    const ScaledMagnitude y = scaled_magnitude(v.significand, v.exponent, d);
+    // The power's sign follows v and n: for the small powers, no branch on it.
+    const bool small = -d >= -powers_of_five::kSmallReciprocals && -d < powers_of_five::kSmallPowers;
+    const ScaledMagnitude y = scaled_by(v.significand, v.exponent, d,
+                                        small ? small_power_of_five(-d) : truncated_power_of_five(-d));
     const uint64_t least = kPowersOfTen[n - 1];
     uint64_t integer = y.integer, fraction = y.fraction, slack = kScaledMagnitudeSlack;
     int first = low + 1;

@@ -85,24 +85,30 @@ inline Power top_of_product(Uint128 large, Uint128 small, int exponent) noexcept
 inline powers_of_five::Power truncated_power_of_five(int n) noexcept {
     using namespace powers_of_five;
     QEFGCVT_ASSERT(n >= kMinFivePower && n <= kMaxFivePower);
-    if (n >= -kSmallReciprocals && n < kSmallPowers) {
-        // The table and the index chosen by masks: a branch on n's sign, which the data decide,
-        // would often mispredict.
-        const bool reciprocal = n < 0;
-        const uintptr_t table = choose(reciprocal, reinterpret_cast<uintptr_t>(kSmallReciprocal.data()),
-                                       reinterpret_cast<uintptr_t>(kSmall.data()));
-        return {reinterpret_cast<const Uint128*>(table)[choose(reciprocal, -n - 1, n)],
-                exponent_of_any_power(n)};
-    }
+    if (n < 0 && n >= -kSmallReciprocals) return {kSmallReciprocal[-n - 1], exponent_of_reciprocal(-n)};
     if (n < 0) {  // 5^-(kSmallPowers * q) * 5^r, r = kSmallPowers * q + n
         const int q = (kSmallPowers - 1 - n) / kSmallPowers, r = kSmallPowers * q + n;
         QEFGCVT_ASSERT(n >= kMinFivePower && q >= 1 && r >= 0 && r < kSmallPowers);
         return top_of_product(kReciprocal[q - 1], kSmall[r],
                               exponent_of_reciprocal(kSmallPowers * q) + exponent_of_power(r));
     }
+    if (n < kSmallPowers) return {kSmall[n], exponent_of_power(n)};  // exact: kLarge[0] is 1
     const int q = n / kSmallPowers, r = n % kSmallPowers;
     return top_of_product(kLarge[q], kSmall[r],
                           exponent_of_power(kSmallPowers * q) + exponent_of_power(r));
+}
+
+// truncated_power_of_five(n) for -kSmallReciprocals <= n < kSmallPowers, with no branch on n's
+// sign: the table and the index chosen by masks, for callers whose n the data make negative
+// about as often as not, where a branch would often mispredict.
+inline powers_of_five::Power small_power_of_five(int n) noexcept {
+    using namespace powers_of_five;
+    QEFGCVT_ASSERT(n >= -kSmallReciprocals && n < kSmallPowers);
+    const bool reciprocal = n < 0;
+    const uintptr_t table = choose(reciprocal, reinterpret_cast<uintptr_t>(kSmallReciprocal.data()),
+                                   reinterpret_cast<uintptr_t>(kSmall.data()));
+    return {reinterpret_cast<const Uint128*>(table)[choose(reciprocal, -n - 1, n)],
+            exponent_of_any_power(n)};
 }
 
 }  // namespace qefgcvt
