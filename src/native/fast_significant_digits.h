@@ -6,7 +6,8 @@
 // the exact path (significant_digits.h).
 //
 // fast_significant_digits({0xC000000000000000, -63} (1.5), 1, buf, &exponent) writes "2", sets
-// exponent 0 and returns true; 2^-16445 with 4 digits writes "3645", exponent -4951.
+// exponent 0 and returns true; 2^-16445 with 4 digits writes "3645", exponent -4951;
+// fast_significant_integer gives the same digits as the integers 2 and 3645.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 //
 // truncated_power_of_five(1) is {5 * 2^125, -125}, exact; truncated_power_of_five(56) is 5^56,
 // 131 bits, rounded down to its top 128 with exponent 3; truncated_power_of_five(-1) is 0.2 =
-// 0xCCCC...CCCC * 2^-130. The test checks every n against GMP.
+// 0xCCCC...CCCC * 2^-130, as small_power_of_five(-1) is. The test checks every n against GMP.
 #pragma once
 
 #include <array>

@@ -5,7 +5,8 @@
 // below 2^64 against a 128-bit power at least 2^127) and the cut's one.
 //
 // scaled_magnitude(0xC000000000000000, -63, -1) (1.5 * 10) gives {integer 15, fraction 0 or
-// just below 1}; scaled_magnitude(1, 0, 1) (1 / 10) gives {0, 0x1999999999999999 or so}.
+// just below 1}; scaled_magnitude(1, 0, 1) (1 / 10) gives {0, 0x1999999999999999 or so};
+// scaled_by is the same with the power of five given.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 // decimal digits, at least `least` of them.
 //
 // exponent_bytes(5, 2) is 4 and write_exponent(out, 'e', 5, 2) writes "e+05"; write_exponent(out,
-// 'p', -16385, 1) writes "p-16385" (7 bytes).
+// 'p', -16385, 1) writes "p-16385" (7 bytes); write_exponent_words(out, -300) writes "e-300" and
+// one byte of scratch, returning out + 5.
 #pragma once
 
 #include <bit>

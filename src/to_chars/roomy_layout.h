@@ -4,8 +4,9 @@
 // digits' buffer holds that much). Where the buffer is shorter, the exact layouts
 // (scientific_layout.h, general_layout.h) write no byte beyond the text.
 //
-// roomy_scientific(out, "15", 2, 0) writes "1.5e+00"; roomy_fixed(out, "15", 2, -3) writes
-// "0.0015"; roomy_fixed(out, "12", 2, 4) writes "12000".
+// roomy_scientific(out, "15", 2, 0) writes "1.5e+00", and roomy_scientific_of(out, 15, 2, 0)
+// too; roomy_fixed(out, "15", 2, -3) writes "0.0015"; roomy_fixed(out, "12", 2, 4) writes
+// "12000".
 #pragma once
 
 #include <cstddef>

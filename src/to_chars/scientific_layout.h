@@ -3,10 +3,13 @@
 // a '.' and the others where precision > 0, then 'e', the exponent's sign and at least two of
 // its digits, in [out, last) with no terminator; the end, or nullptr where it does not fit.
 //
-// The digits are made on the stack when few, else in the caller's buffer one byte up, where the
-// text leaves room for the making (the exponent's four bytes at least); the first then moves
-// down before the '.'. Up to 21 digits into a roomy buffer, they are laid out in copies of
-// 24 bytes (roomy_layout.h). Digits beyond those any value has are zeros.
+// Up to 19 digits to nearest into a roomy buffer, where the 128-bit scaling decides them, the
+// rounded digits come as an integer and are written from it in stores of fixed sizes
+// (roomy_scientific_of in roomy_layout.h). Elsewhere they are made on the stack when few, else
+// in the caller's buffer one byte up, where the text leaves room for the making (the exponent's
+// four bytes at least); the first then moves down before the '.'. Up to 21 digits into a roomy
+// buffer, they are laid out in copies of 24 bytes (roomy_layout.h). Digits beyond those any
+// value has are zeros.
 //
 // scientific_text(out, last, 1.5, 3, kNearestEven) writes "1.500e+00"; 9.96 at 1 place
 // "1.0e+01"; 0 at 0 places "0e+00"; 2^-16445 at 2 places "3.65e-4951".
