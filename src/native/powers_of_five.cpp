@@ -180,6 +180,13 @@ constexpr std::array<Uint128, kSmallReciprocals> kSmallReciprocal = kSmallRecipr
 static_assert(kSmallPowers % 8 == 0 && kSmallPowers * (kLargePowers - 1) <= kMaxEstimatedFiveExponent);
 static_assert(kSmall[1].high == uint64_t{5} << 61 && exponent_of_power(1) == -125);
 static_assert(kLarge[0].high == uint64_t{1} << 63 && exponent_of_power(56) == 131 - 128);
+constexpr bool any_power_exponents_agree() {
+    for (int n = -kSmallReciprocals; n < kSmallPowers; ++n)
+        if (exponent_of_any_power(n) != (n < 0 ? exponent_of_reciprocal(-n) : exponent_of_power(n)))
+            return false;
+    return true;
+}
+static_assert(any_power_exponents_agree());
 static_assert(sizeof kSmall + sizeof kLarge + sizeof kReciprocal + sizeof kSmallReciprocal == 4160);
 
 }  // namespace powers_of_five

@@ -5,13 +5,14 @@
 //
 // truncated_power_of_five(1) is {5 * 2^125, -125}, exact; truncated_power_of_five(56) is 5^56,
 // 131 bits, rounded down to its top 128 with exponent 3; truncated_power_of_five(-1) is 0.2 =
-// 0xCCCC...CCCC * 2^-130. The test checks every n against GMP.
+// 0xCCCC...CCCC * 2^-130, as small_power_of_five(-1) is. The test checks every n against GMP.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "common/assert.h"
+#include "common/branchless.h"
 #include "common/estimates.h"
 #include "common/visibility.h"
 #include "common/wide_integer.h"
@@ -47,6 +48,11 @@ constexpr int exponent_of_power(int n) { return (n == 0 ? 1 : ceil_log2_pow5(n))
 // And of 5^-n's, n >= 1: 5^n lies in (2^(b - 1), 2^b) with b = ceil(n * log2(5)), so 5^-n in
 // (2^-b, 2^(1 - b)), its top bit at 2^-b.
 constexpr int exponent_of_reciprocal(int n) { return -ceil_log2_pow5(n) - 127; }
+// Both in one, for any n from -kSmallReciprocals to kSmallPowers - 1: floor(n * log2(5)) - 127,
+// with no branch on n (powers_of_five.cpp checks it against the two).
+constexpr int exponent_of_any_power(int n) {
+    return static_cast<int>((n * kLog2Of5Times2To32) >> 32) - 127;
+}
 
 // The significands of 5^r for r < kSmallPowers, exact, and of 5^(kSmallPowers * q) for
 // q < kLargePowers, truncated, and of 5^-(kSmallPowers * q) for 1 <= q <= kReciprocalPowers
@@ -61,11 +67,12 @@ extern QEFGCVT_HIDDEN const std::array<Uint128, kSmallReciprocals> kSmallRecipro
 // large * small * 2^exponent less 128 from the 256-bit product's top bit.
 inline Power top_of_product(Uint128 large, Uint128 small, int exponent) noexcept {
     const Uint256 p = multiply(large, small);  // at least 2^254
-    const int shift = p.word[3] >> 63 ? 128 : 127;
-    const Uint128 top = shift == 128 ? Uint128{p.word[3], p.word[2]}
-                                     : Uint128{(p.word[3] << 1) | (p.word[2] >> 63),
-                                               (p.word[2] << 1) | (p.word[1] >> 63)};
-    return {top, exponent + shift};
+    // Moved up by the one bit that the top word may lack, with no branch: the data decide it.
+    const int up = static_cast<int>(1 - (p.word[3] >> 63));
+    const uint64_t carried = static_cast<uint64_t>(up);
+    const Uint128 top = {(p.word[3] << up) | ((p.word[2] >> 63) & carried),
+                         (p.word[2] << up) | ((p.word[1] >> 63) & carried)};
+    return {top, exponent + 128 - up};
 }
 
 }  // namespace powers_of_five
@@ -89,6 +96,19 @@ inline powers_of_five::Power truncated_power_of_five(int n) noexcept {
     const int q = n / kSmallPowers, r = n % kSmallPowers;
     return top_of_product(kLarge[q], kSmall[r],
                           exponent_of_power(kSmallPowers * q) + exponent_of_power(r));
+}
+
+// truncated_power_of_five(n) for -kSmallReciprocals <= n < kSmallPowers, with no branch on n's
+// sign: the table and the index chosen by masks, for callers whose n the data make negative
+// about as often as not, where a branch would often mispredict.
+inline powers_of_five::Power small_power_of_five(int n) noexcept {
+    using namespace powers_of_five;
+    QEFGCVT_ASSERT(n >= -kSmallReciprocals && n < kSmallPowers);
+    const bool reciprocal = n < 0;
+    const uintptr_t table = choose(reciprocal, reinterpret_cast<uintptr_t>(kSmallReciprocal.data()),
+                                   reinterpret_cast<uintptr_t>(kSmall.data()));
+    return {reinterpret_cast<const Uint128*>(table)[choose(reciprocal, -n - 1, n)],
+            exponent_of_any_power(n)};
 }
 
 }  // namespace qefgcvt

@@ -5,7 +5,8 @@
 // below 2^64 against a 128-bit power at least 2^127) and the cut's one.
 //
 // scaled_magnitude(0xC000000000000000, -63, -1) (1.5 * 10) gives {integer 15, fraction 0 or
-// just below 1}; scaled_magnitude(1, 0, 1) (1 / 10) gives {0, 0x1999999999999999 or so}.
+// just below 1}; scaled_magnitude(1, 0, 1) (1 / 10) gives {0, 0x1999999999999999 or so};
+// scaled_by is the same with the power of five given.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +38,10 @@ struct ScaledMagnitude {
     int cut;                    // the bit of significand * five's significand cut at 2^-64
 };
 
-// significand * 2^binary_exponent / 10^d, for a result below 2^64 and kMinFivePower <= -d <=
-// kMaxFivePower.
-inline ScaledMagnitude scaled_magnitude(uint64_t significand, int binary_exponent, int d) noexcept {
-    const powers_of_five::Power five = truncated_power_of_five(-d);
+// significand * 2^binary_exponent / 10^d, for a result below 2^64, with five =
+// truncated_power_of_five(-d).
+inline ScaledMagnitude scaled_by(uint64_t significand, int binary_exponent, int d,
+                                 powers_of_five::Power five) noexcept {
     // significand * 5^-d * 2^(binary_exponent - d), five = significand5 * 2^exponent5.
     const int cut = -(five.exponent + binary_exponent - d) - 64;
     const Uint128 low = multiply(significand, five.significand.low);
@@ -50,6 +51,12 @@ inline ScaledMagnitude scaled_magnitude(uint64_t significand, int binary_exponen
     QEFGCVT_ASSERT(cut >= 0 && (cut >= 64 || (top >> cut) == 0));  // below 2^64
     const Uint128 fixed = window_of(low.low, middle, top, cut);
     return {fixed.high, fixed.low, five, cut};
+}
+
+// significand * 2^binary_exponent / 10^d, for a result below 2^64 and kMinFivePower <= -d <=
+// kMaxFivePower.
+inline ScaledMagnitude scaled_magnitude(uint64_t significand, int binary_exponent, int d) noexcept {
+    return scaled_by(significand, binary_exponent, d, truncated_power_of_five(-d));
 }
 
 }  // namespace qefgcvt

@@ -36,7 +36,10 @@ int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf)
 // in `direction` at buf[0 .. n), buf holding significant_digits_room(n) bytes; returns the
 // decimal exponent of the rounded value. To nearest at up to 19 digits from one 128-bit scaling
 // where it decides them (fast_significant_digits.h), else exactly.
-inline int significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept {
+// One out-of-line copy with the fast path inside it.
+[[gnu::noinline, gnu::flatten]] inline int significant_digits(Magnitude v, int n,
+                                                             Direction direction,
+                                                             char* buf) noexcept {
     int exponent;
     if (direction == Direction::kNearestEven && n <= kMaxFastSignificantDigits &&
         fast_significant_digits(v, n, buf, &exponent))

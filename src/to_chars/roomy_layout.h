@@ -4,14 +4,17 @@
 // digits' buffer holds that much). Where the buffer is shorter, the exact layouts
 // (scientific_layout.h, general_layout.h) write no byte beyond the text.
 //
-// roomy_scientific(out, "15", 2, 0) writes "1.5e+00"; roomy_fixed(out, "15", 2, -3) writes
-// "0.0015"; roomy_fixed(out, "12", 2, 4) writes "12000".
+// roomy_scientific(out, "15", 2, 0) writes "1.5e+00", and roomy_scientific_of(out, 15, 2, 0)
+// too; roomy_fixed(out, "15", 2, -3) writes "0.0015"; roomy_fixed(out, "12", 2, 4) writes
+// "12000".
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "common/assert.h"
+#include "native/decimal.h"
 #include "to_chars/exponent_text.h"
 
 namespace qefgcvt::to_chars {
@@ -37,6 +40,36 @@ inline char* roomy_scientific(char* out, const char* digits, int count, int expo
         end = out + 1 + count;
     }
     return write_exponent(end, 'e', exponent, 2);  // at most 22 bytes before it, 7 of its own
+}
+
+// The 19 digits of n in [10^18, 10^19) with a '.' after the first, "d.ddd...", at out[0 .. 20).
+inline void write_point_after_first(uint64_t n, char* out) noexcept {
+    QEFGCVT_ASSERT(n >= kPowersOfTen[kMaxPowerOfTen64 - 1]);
+    uint32_t top;  // the first three digits, n / 10^16
+#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
+    write_twenty_digits(n, out);  // a zero, then the 19
+    top = static_cast<uint32_t>(quotient_by(n, kOver10To16));
+#else
+    const EightDigitSplit low = split_last_eight(n);
+    const EightDigitSplit middle = split_last_eight(low.quotient);
+    top = static_cast<uint32_t>(middle.quotient);
+    std::memcpy(out + 2, &kDigitPairs[2 * (top % 100)], 2);
+    write_eight_digits(middle.last_eight, out + 4);
+    write_eight_digits(low.last_eight, out + 12);
+#endif
+    const char head[2] = {static_cast<char>('0' + top / 100), '.'};
+    std::memcpy(out, head, 2);
+}
+
+// d.ddde+XX of the count <= 19 digits of `digits`, in [10^(count - 1), 10^count), with exponent
+// X, in stores of fixed sizes with no branch on the count: the digits left aligned by a power
+// of ten as 19, the exponent over the zeros after the count, or over the '.' where the count is
+// 1. Up to 26 bytes from out.
+inline char* roomy_scientific_of(char* out, uint64_t digits, int count, int exponent) noexcept {
+    QEFGCVT_ASSERT(count >= 1 && count <= kMaxPowerOfTen64 && digits < kPowersOfTen[count] &&
+                   digits >= kPowersOfTen[count - 1]);
+    write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - count], out);
+    return write_exponent_words(out + count + (count > 1), exponent);
 }
 
 // The places at which roomy_fixed lays out: exponents -8 .. 20.

@@ -3,10 +3,13 @@
 // a '.' and the others where precision > 0, then 'e', the exponent's sign and at least two of
 // its digits, in [out, last) with no terminator; the end, or nullptr where it does not fit.
 //
-// The digits are made on the stack when few, else in the caller's buffer one byte up, where the
-// text leaves room for the making (the exponent's four bytes at least); the first then moves
-// down before the '.'. Up to 21 digits into a roomy buffer, they are laid out in copies of
-// 24 bytes (roomy_layout.h). Digits beyond those any value has are zeros.
+// Up to 19 digits to nearest into a roomy buffer, where the 128-bit scaling decides them, the
+// rounded digits come as an integer and are written from it in stores of fixed sizes
+// (roomy_scientific_of in roomy_layout.h). Elsewhere they are made on the stack when few, else
+// in the caller's buffer one byte up, where the text leaves room for the making (the exponent's
+// four bytes at least); the first then moves down before the '.'. Up to 21 digits into a roomy
+// buffer, they are laid out in copies of 24 bytes (roomy_layout.h). Digits beyond those any
+// value has are zeros.
 //
 // scientific_text(out, last, 1.5, 3, kNearestEven) writes "1.500e+00"; 9.96 at 1 place
 // "1.0e+01"; 0 at 0 places "0e+00"; 2^-16445 at 2 places "3.65e-4951".
@@ -45,8 +48,10 @@ inline char* scientific_layout(char* out, char* last, const char* digits, size_t
     return write_exponent(out + count + (point ? 1 : 0), 'e', exponent, 2);
 }
 
-inline char* scientific_text(char* out, char* last, Magnitude v, int precision,
-                             Direction direction) noexcept {
+// Every case but the first of scientific_text below.
+[[gnu::noinline]] inline char* scientific_text_in_any_room(char* out, char* last, Magnitude v,
+                                                           int precision,
+                                                           Direction direction) noexcept {
     QEFGCVT_ASSERT(precision >= 0 && out <= last);
     const size_t count = static_cast<size_t>(precision) + 1;
     const size_t room = static_cast<size_t>(last - out);
@@ -70,6 +75,20 @@ inline char* scientific_text(char* out, char* last, Magnitude v, int precision,
     if (count > static_cast<size_t>(made))  // beyond every value's digits
         std::memset(digits + made, '0', count - static_cast<size_t>(made));
     return scientific_layout(out, last, digits, count, point, exponent);
+}
+
+// Up to 19 digits to nearest into a roomy buffer where the 128-bit scaling decides them, written
+// from the rounded integer (roomy_scientific_of); every other case out of line.
+[[gnu::always_inline]] inline char* scientific_text(char* out, char* last, Magnitude v,
+                                                    int precision, Direction direction) noexcept {
+    QEFGCVT_ASSERT(precision >= 0 && out <= last);
+    uint64_t digits;
+    int exponent;
+    if (direction == Direction::kNearestEven && precision < kMaxFastSignificantDigits &&
+        roomy(out, last) && v.significand != 0 &&
+        fast_significant_integer(v, precision + 1, &digits, &exponent)) [[likely]]
+        return roomy_scientific_of(out, digits, precision + 1, exponent);
+    return scientific_text_in_any_room(out, last, v, precision, direction);
 }
 
 }  // namespace qefgcvt::to_chars
