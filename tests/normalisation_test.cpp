@@ -177,6 +177,40 @@ TEST(Normalisation, DivisionByThePowersOfTenIsExact) {
     }
 }
 
+// Above one within the exact reach the scaling takes its quotient from a reciprocal: for every
+// binade of the reach, its k and its unrounded quotient (the bits beyond, the rounding's sticky
+// information, included) are those of the division by the greatest exact power at or below the
+// value. Random significands, the binade's ends, and the powers of ten and their neighbours.
+TEST(Normalisation, ExactQuotientsAreTheDivisions) {
+    std::mt19937_64 rng(seed(66));
+    for (int binary = 0; binary <= qefgcvt::kExactReachAbove; ++binary) {
+        std::vector<uint64_t> significands = {qefgcvt::kIntegerBit, UINT64_MAX};
+        for (const qefgcvt::ExactPowerOfTen& p : qefgcvt::kExactScales) {
+            if (p.value.exponent + 63 != binary) continue;
+            for (const uint64_t step : {uint64_t{0}, uint64_t{1}, uint64_t{2}}) {
+                significands.push_back(p.value.significand + step);
+                significands.push_back(p.value.significand - step);
+            }
+        }
+        for (int i = 0; i < 20000; ++i) significands.push_back(rng() | qefgcvt::kIntegerBit);
+        for (const uint64_t significand : significands) {
+            if ((significand >> 63) == 0) continue;  // wrapped past the binade
+            const qefgcvt::Normalised m = {significand, binary - 63};
+            int k = 0;
+            while (k < qefgcvt::kMaxExactPowerOfTen && !qefgcvt::less(m, qefgcvt::kExactScales[k + 1].value))
+                ++k;
+            const qefgcvt::Unrounded expected = qefgcvt::over(m, qefgcvt::kExactScales[k].value);
+            const qefgcvt::Scaling s =
+                qefgcvt::exact_scaling_of(m, binary, qefgcvt::Direction::kNearestEven);
+            ASSERT_TRUE(!s.out_of_reach && s.decimal_exponent == k &&
+                        s.value.significand == expected.significand &&
+                        s.value.exponent == expected.exponent && s.value.beyond == expected.beyond)
+                << std::hex << significand << " * 2^" << std::dec << m.exponent << ": k " << s.decimal_exponent
+                << ", not " << k;
+        }
+    }
+}
+
 // The division by any divisor, as the powers that a chain builds need.
 TEST(Normalisation, DivisionIsExact) {
     std::mt19937_64 rng(seed(65));

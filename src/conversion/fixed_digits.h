@@ -56,9 +56,9 @@ template <class F>
 
 // The sign both conversions report, whatever else the call gives: 1 for a negative finite
 // nonzero value, else 0. Negative zero converts as zero, and the text of an infinity or a NaN
-// keeps its own sign: "-inf".
+// keeps its own sign: "-inf". Without a branch: a sign is as often one as the other.
 inline int reported_sign(const Decoded& x) noexcept {
-    return x.finite() && x.negative && !x.zero();
+    return static_cast<int>(x.negative) & static_cast<int>(x.finite() & (x.significand != 0));
 }
 
 // The fixed conversion of the decoded value x at ndigit places, for a non-null buf, in the

@@ -105,11 +105,11 @@ inline constexpr LaneQuotient kLanesOver10 = {10, 6554, 16, 100};
 static_assert(exact_below_bound(kLanesOver10To4) && exact_below_bound(kLanesOver100) &&
               exact_below_bound(kLanesOver10));
 
-// The 16 digits of n < 10^16 at out[0 .. 16): its two halves of eight digits in two lanes, split
-// by 10^4, then by 100, then by 10 in every lane at once, each quotient ahead of its remainder.
-inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
-    const uint64_t high = quotient_by(n, kOver10To8);  // < 10^8
-    const uint64_t low = n - high * kOver10To8.divisor;
+// The 16 digits of high * 10^8 + low, both below 10^8, at out[0 .. 16): the two halves of eight
+// digits in two lanes, split by 10^4, then by 100, then by 10 in every lane at once, each
+// quotient ahead of its remainder.
+inline void write_sixteen_digits_of_halves(uint64_t high, uint64_t low, char* out) noexcept {
+    QEFGCVT_ASSERT(high < kOver10To8.divisor && low < kOver10To8.divisor);
     const auto lanes_of = [](uint64_t v) { return _mm_set1_epi16(static_cast<short>(v)); };
     // Multipliers the compiler keeps: it would turn a product by a known 100 or 10 into shifts
     // and adds, four or five instructions for one.
@@ -137,15 +137,24 @@ inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digits);
 }
 
+// The 16 digits of n < 10^16 at out[0 .. 16).
+inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
+    const uint64_t high = quotient_by(n, kOver10To8);
+    write_sixteen_digits_of_halves(high, n - high * kOver10To8.divisor, out);
+}
+
 // The 20 digits of n, zero padded, at out[0 .. 20): 4 above 10^16 (n / 10^16 < 1845) as two
-// pairs, then 16.
+// pairs, then 16. Both quotients, by 10^16 and by 10^8, come from n itself, side by side: the
+// halves of the last 16 digits are floor(n / 10^8) mod 10^8 and n mod 10^8.
 inline void write_twenty_digits(uint64_t n, char* out) noexcept {
     const uint64_t top = quotient_by(n, kOver10To16);
+    const uint64_t eights = quotient_by(n, kOver10To8);  // top * 10^8 + the high half
     const uint32_t hundreds = static_cast<uint32_t>(top) / 100;
     const uint32_t rest = static_cast<uint32_t>(top) % 100;
     std::memcpy(out, &kDigitPairs[2 * hundreds], 2);
     std::memcpy(out + 2, &kDigitPairs[2 * rest], 2);
-    write_sixteen_digits(n - top * kOver10To16.divisor, out + 4);
+    write_sixteen_digits_of_halves(eights - top * kOver10To8.divisor,
+                                   n - eights * kOver10To8.divisor, out + 4);
 }
 
 #endif
