@@ -93,13 +93,12 @@ inline decltype(auto) with_rounding(Direction direction, int bits, F&& f) {
 }
 
 // A product of two significands with their top bits set, 127 or 128 bits, at exponent
-// `exponent` (of its bit 0), as an Unrounded: one of 127 bits is doubled, by additions under a
-// mask rather than a variable shift of two words.
+// `exponent` (of its bit 0), as an Unrounded.
 inline constexpr Unrounded normalised_product(Uint128 product, int exponent) noexcept {
     const int top = static_cast<int>(product.high >> 63);  // 1 when the product has 128 bits
-    const uint64_t doubled = mask_of<uint64_t>(top == 0);
-    return {product.high + (product.high & doubled) + ((product.low >> 63) & doubled),
-            exponent + 63 + top, product.low + (product.low & doubled)};
+    const int shift = 1 - top;
+    return {(product.high << shift) | ((product.low >> 63) & static_cast<uint64_t>(shift)),
+            exponent + 63 + top, product.low << shift};
 }
 
 // The exact m * p.
@@ -108,9 +107,10 @@ inline constexpr Unrounded times(Normalised m, Normalised p) noexcept {
 }
 
 // The exact m * p for a p whose significand has its low 32 bits zero (5^k shifted up, for k <=
-// 13): two 32 x 32 -> 64 products where times takes four on i686.
+// 13): on i686 two 32 x 32 -> 64 products where times takes four.
 inline constexpr Unrounded times_short(Normalised m, Normalised p) noexcept {
     QEFGCVT_ASSERT(static_cast<uint32_t>(p.significand) == 0);
+    if constexpr (kWordsOf64Bits) return times(m, p);
     const uint64_t f = p.significand >> 32;
     const uint64_t low = static_cast<uint32_t>(m.significand) * f;
     const uint64_t high = (m.significand >> 32) * f + (low >> 32);  // below 2^64

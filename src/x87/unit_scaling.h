@@ -91,10 +91,13 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
     return static_cast<int>((static_cast<int64_t>(e) * kLog10Of2Times2To32 - kMargin) >> 32);
 }
 
-// Beyond the exact reach at full precision, with no loop: two candidates for k, told apart by
-// approximate_power (built_powers.h) with the exact power or product only where that leaves it
-// open, then the one power from the chain's table. Each side's k is monotonic in m, so
-// tests/normalisation_test.cpp proves the candidates at both ends of every binade.
+// Beyond the exact reach at full precision, with no loop: two candidates for k, their powers from
+// the chain's table (built_powers.h). On x86_64, where a product is one multiply, both powers
+// (below one, both products) are made side by side and one is chosen by masks; on i686
+// approximate_power tells the candidates apart, with the exact power or product only where it
+// leaves that open, and the one power is read (doc/performance-notes.md says why). Each side's k
+// is monotonic in m, so tests/normalisation_test.cpp proves the candidates at both ends of every
+// binade.
 [[gnu::always_inline]] inline Scaling full_precision_scaling_of(Normalised m, int binary,
                                                                 Direction chain_rounding) noexcept {
     const FullChain& chain = full_chain(chain_rounding);
@@ -104,6 +107,14 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
         // m < 2^16384 < 10^4932.1.
         const int first = floor_log10_pow2_less_margin(binary);
         QEFGCVT_ASSERT(first >= 1 && first < kMaxDecimalExponent);
+        if constexpr (kWordsOf64Bits) {
+            const Normalised lower = full_chain_power(chain, first);
+            const Normalised upper = full_chain_power(chain, first + 1);
+            const bool at_upper = !less(m, upper);
+            const Normalised p = {choose(at_upper, upper.significand, lower.significand),
+                                  choose(at_upper, upper.exponent, lower.exponent)};
+            return {over(m, p), first + at_upper, false};
+        }
         // Whether P_(first + 1) <= m, from a with P_(first + 1) in ((a - 16) * 2^e, (a + 2^34) * 2^e):
         // m in units of 2^e is its significand where their exponents agree, at least 2^64 where
         // m's is greater and below 2^63 where it is less.
@@ -125,6 +136,17 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
     const int first = floor_log10_pow2_less_margin(-binary - 1) + 1;
     QEFGCVT_ASSERT(first >= 1);
     if (first > kMaxDecimalExponent) return {{}, 0, true};
+    if constexpr (kWordsOf64Bits) {
+        const int second = first < kMaxDecimalExponent ? first + 1 : first;
+        const Unrounded lower = times(m, full_chain_power(chain, first));
+        const Unrounded upper = times(m, full_chain_power(chain, second));
+        const bool at_upper = !at_least_one(rounded(lower, chain_rounding, kSignificandBits));
+        if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
+        const Unrounded product = {choose(at_upper, upper.significand, lower.significand),
+                                   choose(at_upper, upper.exponent, lower.exponent),
+                                   choose(at_upper, upper.beyond, lower.beyond)};
+        return {product, -(first + at_upper), false};
+    }
     // Whether m * P_first rounds to 1 or more: h, the product of the top halves of m and of a,
     // times 2^(exponents + 64) lies within a factor (1 - 2^-59, 1 + 2^-28) of m * P_first, so
     // h's bit length tells unless h lies within 2^37 below or 32 above a multiple of 2^62 (the
