@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "conversions.h"
@@ -334,31 +333,6 @@ TEST(Normalisation, PowersAreTheX87Chain) {
             }
         });
     });
-}
-
-// approximate_power's bound: every P_k of every full-precision chain strictly between
-// (a - 16) * 2^e and (a + 2^34) * 2^e, compared in units of 2^(e - 1) on two words.
-TEST(Normalisation, ApproximatePowersBoundTheChains) {
-    using Wide = std::pair<uint64_t, uint64_t>;  // high, low
-    const auto doubled = [](uint64_t x, int times) {  // x * 2^times, 0 <= times <= 2
-        return times == 0 ? Wide{0, x} : Wide{x >> (64 - times), x << times};
-    };
-    for (const qefgcvt::Direction direction :
-         {qefgcvt::Direction::kNearestEven, qefgcvt::Direction::kAwayFromZero,
-          qefgcvt::Direction::kTowardZero}) {
-        const qefgcvt::FullChain& chain = qefgcvt::full_chain(direction);
-        for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; ++k) {
-            const qefgcvt::Normalised a = qefgcvt::approximate_power(chain, k);
-            const qefgcvt::Normalised p = qefgcvt::full_chain_power(chain, k);
-            const int times = p.exponent - a.exponent + 1;
-            ASSERT_TRUE(times >= 0 && times <= 2) << "P_" << k;
-            const Wide power = doubled(p.significand, times);
-            EXPECT_LT(doubled(a.significand - 16, 1), power) << "P_" << k;
-            const uint64_t high = a.significand + (uint64_t{1} << 34);
-            const Wide bound = high < a.significand ? Wide{2, high << 1} : doubled(high, 1);
-            EXPECT_LT(power, bound) << "P_" << k;
-        }
-    }
 }
 
 // The values where the scalings decide: near 10^k, near the built P_k and 1 / P_k (those by

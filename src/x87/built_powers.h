@@ -123,19 +123,20 @@ inline const FullChain& full_chain(Direction direction) noexcept {
     return kFullChains[static_cast<int>(direction)];
 }
 
-// P_k of a full-precision chain to 2^-29, for 0 <= k <= kMaxDecimalExponent: {a, e} from one
-// 32 x 32 product of the top halves of P_k's checkpoint and exact scale, normalised, with P_k
-// strictly between (a - 2^4) * 2^e and (a + 2^34) * 2^e (the full product lies less than 2^33
-// units above, lead_k less than 2 below it, and c_k - bias moves P_k by at most 7 more), as
-// tests/normalisation_test.cpp checks for every k and chain.
-[[gnu::always_inline]] inline Normalised approximate_power(const FullChain& chain, int k) noexcept {
-    const int i = k >> kFullSpacingLog2;
-    const Normalised scale = kExactScales[k & kFullSpacingMask].value;
-    const uint64_t t = uint64_t{static_cast<uint32_t>(chain.checkpoints.significands[i] >> 32)} *
-                       static_cast<uint32_t>(scale.significand >> 32);
-    const int top = static_cast<int>(t >> 63);  // t >= 2^62
-    return {t + (t & mask_of<uint64_t>(top == 0)),
-            chain.checkpoints.exponents[i] + scale.exponent + 63 + top};
+// P_k and P_(k + 1) of the full-precision chain of `direction`, for 0 <= k <= kMaxDecimalExponent
+// (at k = kMaxDecimalExponent the upper is no power of the chain): on x86_64 both from the table;
+// on i686 the upper as the chain makes it, P_k * 10 rounded, with no multiply.
+struct AdjacentPowers {
+    Normalised lower;
+    Normalised upper;
+};
+[[gnu::always_inline]] inline AdjacentPowers full_chain_powers(Direction direction,
+                                                               int k) noexcept {
+    const FullChain& chain = full_chain(direction);
+    const Normalised lower = full_chain_power(chain, k);
+    if constexpr (kWordsOf64Bits)
+        return {lower, full_chain_power(chain, k < kMaxDecimalExponent ? k + 1 : k)};
+    return {lower, rounded(times_ten_exact(lower), direction, kSignificandBits)};
 }
 
 // ---- narrowed precision: a checkpoint and the products after it ----

@@ -91,44 +91,40 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
     return static_cast<int>((static_cast<int64_t>(e) * kLog10Of2Times2To32 - kMargin) >> 32);
 }
 
-// Beyond the exact reach at full precision, with no loop: two candidates for k, their powers from
-// the chain's table (built_powers.h). On x86_64, where a product is one multiply, both powers
-// (below one, both products) are made side by side and one is chosen by masks; on i686
-// approximate_power tells the candidates apart, with the exact power or product only where it
-// leaves that open, and the one power is read (doc/performance-notes.md says why). Each side's k
-// is monotonic in m, so tests/normalisation_test.cpp proves the candidates at both ends of every
-// binade.
+// Whether m * p rounds to 1 or more in `direction` at 64 bits, mostly without the product: the
+// significands' product X (2^126 <= X < 2^128) lies at most 2^98 above h * 2^64, h the product
+// of their top halves, so h's top bit is X's (whether X has 128 bits) unless h lies within 2^35
+// below 2^63 or 2^64, where the exact product decides (1 in 2^28 of uniform h). Outside those
+// bands X's 64 leading bits are not all ones, so its rounding cannot carry into the next binade:
+// m * p reaches one exactly where X * 2^(exponents) >= 2^(126 + top bit) * 2^(exponents) >= 1.
+// reaches_one({1 << 63, -63}, {1 << 63, -63}, ...) (1 * 1) holds; for 0.5 * 1 it does not.
+[[gnu::always_inline]] inline bool reaches_one(Normalised m, Normalised p,
+                                               Direction direction) noexcept {
+    const uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(m.significand >> 32)) *
+                       static_cast<uint32_t>(p.significand >> 32);
+    if (((h >> 35) & 0xFFFFFFF) == 0xFFFFFFF) [[unlikely]]
+        return at_least_one(rounded(times(m, p), direction, kSignificandBits));
+    return m.exponent + p.exponent + static_cast<int>(h >> 63) >= -126;
+}
+
+// Beyond the exact reach at full precision, with no loop: two candidates for k, their powers
+// from the chain's table (built_powers.h), compared or multiplied side by side; below one on
+// i686, where a product is four multiplies, reaches_one tells them apart and one product is made
+// (doc/performance-notes.md). Each side's k is monotonic in m, so tests/normalisation_test.cpp
+// proves the candidates at both ends of every binade.
 [[gnu::always_inline]] inline Scaling full_precision_scaling_of(Normalised m, int binary,
                                                                 Direction chain_rounding) noexcept {
-    const FullChain& chain = full_chain(chain_rounding);
     if (binary >= 0) {
         // log10(m) = L lies in [binary * log10(2), (binary + 1) * log10(2)), and the greatest k
         // with P_k <= m in [L - 1 - 0.00026, L + 0.00026]: first or first + 1, at most 4932 as
         // m < 2^16384 < 10^4932.1.
         const int first = floor_log10_pow2_less_margin(binary);
         QEFGCVT_ASSERT(first >= 1 && first < kMaxDecimalExponent);
-        if constexpr (kWordsOf64Bits) {
-            const Normalised lower = full_chain_power(chain, first);
-            const Normalised upper = full_chain_power(chain, first + 1);
-            const bool at_upper = !less(m, upper);
-            const Normalised p = {choose(at_upper, upper.significand, lower.significand),
-                                  choose(at_upper, upper.exponent, lower.exponent)};
-            return {over(m, p), first + at_upper, false};
-        }
-        // Whether P_(first + 1) <= m, from a with P_(first + 1) in ((a - 16) * 2^e, (a + 2^34) * 2^e):
-        // m in units of 2^e is its significand where their exponents agree, at least 2^64 where
-        // m's is greater and below 2^63 where it is less.
-        const Normalised a = approximate_power(chain, first + 1);
-        const int above_a = m.exponent - a.exponent;
-        const int64_t past = static_cast<int64_t>(m.significand - a.significand);
-        const bool at_or_above = ((above_a == 0) & (past >= int64_t{1} << 34)) |
-                                 ((above_a > 0) & (a.significand <= 0 - (uint64_t{1} << 34)));
-        const bool below = ((above_a == 0) & (past <= -16)) |
-                           ((above_a < 0) & (a.significand >= kIntegerBit + 16));
-        bool at_upper = at_or_above;
-        if (!(at_or_above | below)) [[unlikely]]
-            at_upper = !less(m, full_chain_power(chain, first + 1));
-        return {over(m, full_chain_power(chain, first + at_upper)), first + at_upper, false};
+        const auto [lower, upper] = full_chain_powers(chain_rounding, first);
+        const bool at_upper = !less(m, upper);
+        const Normalised p = {choose(at_upper, upper.significand, lower.significand),
+                              choose(at_upper, upper.exponent, lower.exponent)};
+        return {over(m, p), first + at_upper, false};
     }
     // log10(1 / m) = L lies in (n * log10(2), (n + 1) * log10(2)] for n = -binary - 1, and the
     // least k with m * P_k rounding to 1 or more in [L - 0.00026, L + 1 + 0.00026]: first or
@@ -136,10 +132,10 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
     const int first = floor_log10_pow2_less_margin(-binary - 1) + 1;
     QEFGCVT_ASSERT(first >= 1);
     if (first > kMaxDecimalExponent) return {{}, 0, true};
+    const AdjacentPowers powers = full_chain_powers(chain_rounding, first);
     if constexpr (kWordsOf64Bits) {
-        const int second = first < kMaxDecimalExponent ? first + 1 : first;
-        const Unrounded lower = times(m, full_chain_power(chain, first));
-        const Unrounded upper = times(m, full_chain_power(chain, second));
+        const Unrounded lower = times(m, powers.lower);
+        const Unrounded upper = times(m, powers.upper);
         const bool at_upper = !at_least_one(rounded(lower, chain_rounding, kSignificandBits));
         if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
         const Unrounded product = {choose(at_upper, upper.significand, lower.significand),
@@ -147,21 +143,11 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
                                    choose(at_upper, upper.beyond, lower.beyond)};
         return {product, -(first + at_upper), false};
     }
-    // Whether m * P_first rounds to 1 or more: h, the product of the top halves of m and of a,
-    // times 2^(exponents + 64) lies within a factor (1 - 2^-59, 1 + 2^-28) of m * P_first, so
-    // h's bit length tells unless h lies within 2^37 below or 32 above a multiple of 2^62 (the
-    // thresholds 2^62, 2^63, 2^64), where the exact product decides; outside those bands m *
-    // P_first is not within 2^-64 below 1, where the rounding could lift it to 1.
-    const Normalised a = approximate_power(chain, first);
-    const uint64_t h = uint64_t{static_cast<uint32_t>(m.significand >> 32)} *
-                       static_cast<uint32_t>(a.significand >> 32);
-    bool at_upper = m.exponent + a.exponent + 126 + static_cast<int>(h >> 63) < 0;
-    constexpr uint64_t kBelow = uint64_t{1} << 37, kBand = (uint64_t{1} << 62) - 1;
-    if (((h + kBelow) & kBand) < kBelow + 32) [[unlikely]]
-        at_upper = !at_least_one(rounded(times(m, full_chain_power(chain, first)), chain_rounding,
-                                         kSignificandBits));
+    const bool at_upper = !reaches_one(m, powers.lower, chain_rounding);
     if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
-    return {times(m, full_chain_power(chain, first + at_upper)), -(first + at_upper), false};
+    const Normalised p = {choose(at_upper, powers.upper.significand, powers.lower.significand),
+                          choose(at_upper, powers.upper.exponent, powers.lower.exponent)};
+    return {times(m, p), -(first + at_upper), false};
 }
 
 // The loops themselves where the precision is narrowed, each power from a checkpoint of the
