@@ -207,10 +207,15 @@ UnitScaled scale_within_exact_reach(Normalised m, int binary, Direction directio
 }
 
 // The scaling of m beyond the exact reach at full precision, its result rounded in `direction`:
-// out of line, one function for every direction.
-[[gnu::noinline]] inline UnitScaled scale_beyond_exact_reach(Normalised m, int binary,
-                                                             Direction direction,
-                                                             Direction chain_rounding) noexcept {
+// out of line, one function for every direction, for magnitudes on either side of one or, on
+// i686, one for each side, each with the frame its side needs (doc/performance-notes.md).
+enum class SideOfOne { kEither, kAbove, kBelow };
+template <SideOfOne kSide>
+[[gnu::noinline]] UnitScaled scale_beyond_exact_reach(Normalised m, int binary,
+                                                      Direction direction,
+                                                      Direction chain_rounding) noexcept {
+    if (kSide != SideOfOne::kEither && (binary >= 0) != (kSide == SideOfOne::kAbove))
+        __builtin_unreachable();
     return unit_scaled(full_precision_scaling_of(m, binary, chain_rounding), direction,
                        kSignificandBits);
 }
@@ -234,7 +239,14 @@ template <class R>
     if (bits == kSignificandBits) [[likely]] {
         if (within_exact_reach(binary)) [[likely]]
             return scale_within_exact_reach(m, binary, direction, a.magnitude_rounding);
-        return scale_beyond_exact_reach(m, binary, direction, a.magnitude_rounding);
+        if constexpr (kWordsOf64Bits)
+            return scale_beyond_exact_reach<SideOfOne::kEither>(m, binary, direction,
+                                                                a.magnitude_rounding);
+        if (binary >= 0)
+            return scale_beyond_exact_reach<SideOfOne::kAbove>(m, binary, direction,
+                                                               a.magnitude_rounding);
+        return scale_beyond_exact_reach<SideOfOne::kBelow>(m, binary, direction,
+                                                           a.magnitude_rounding);
     }
     const auto narrowed = [&](auto round) {
         return scale_narrowed(m, binary, direction, a, round);
