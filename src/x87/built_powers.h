@@ -55,7 +55,7 @@ extern QEFGCVT_HIDDEN const std::array<ReachThresholds, 3> kReachThresholds;
 // ---- the chains ----
 
 // A chain's P_k at every (1 << kSpacingLog2)-th k, in two arrays so that no padding follows
-// each significand: 309 x 10 bytes at full precision, 78 x 10 where narrowed.
+// each significand: 617 x 10 bytes at full precision, 78 x 10 where narrowed.
 template <int kSpacingLog2>
 struct PowerCheckpoints {
     static constexpr int kCount = (kMaxDecimalExponent >> kSpacingLog2) + 1;
@@ -85,17 +85,18 @@ static_assert(4 * kMaxDecimalExponent <= INT16_MAX);
 
 // ---- full precision: every P_k from a checkpoint and a correction ----
 
-// P_(16i) times the exact 10^0 .. 10^15.
-inline constexpr int kFullSpacingLog2 = 4;
+// P_(8i) times the exact 10^0 .. 10^7, whose significands have their low 32 bits zero.
+inline constexpr int kFullSpacingLog2 = 3;
 inline constexpr int kFullSpacingMask = (1 << kFullSpacingLog2) - 1;
-static_assert(kFullSpacingMask <= kMaxExactPowerOfTen);
+static_assert(kFullSpacingMask <= 13, "5^13 < 2^32: times_short takes the exact scales");
 
-// A full-precision chain: P_k at every 16th k, and for each k a correction c_k in 0 .. 15 with
-// P_k = lead_k + c_k - bias, where lead_k is the leading 64 bits of P_(16i) * 10^(k - 16i),
+// A full-precision chain: P_k at every 8th k, and for each k a correction c_k in 0 .. 15 with
+// P_k = lead_k + c_k - bias, where lead_k is the leading 64 bits of P_(8i) * 10^(k - 8i),
 // exactly times' significand, at times' exponent. The rounding errors of the products between
-// make P_k differ from lead_k by -3 .. 4 units to nearest, 0 .. 12 away from zero and -11 .. 0
-// toward zero, in the same binade every time, as full_chain_holds proves: 309 x 10 bytes of
-// checkpoints and 2467 bytes of corrections, two a byte, 5.4 KiB a direction.
+// make P_k differ from lead_k by -3 .. 3 units to nearest, 0 .. 7 away from zero and -6 .. 0
+// toward zero, in the same binade every time, as full_chain_holds
+// proves: 617 x 10 bytes of checkpoints and 2467 bytes of corrections, two a byte, 8.4 KiB a
+// direction.
 struct FullChain {
     PowerCheckpoints<kFullSpacingLog2> checkpoints;
     std::array<uint8_t, kMaxDecimalExponent / 2 + 1> corrections;  // c_k in bits 4 * (k mod 2)
@@ -104,7 +105,8 @@ struct FullChain {
 
 constexpr Unrounded lead_of_power(const PowerCheckpoints<kFullSpacingLog2>& checkpoints,
                                    int k) noexcept {
-    return times(checkpoints[k >> kFullSpacingLog2], kExactScales[k & kFullSpacingMask].value);
+    return times_short(checkpoints[k >> kFullSpacingLog2],
+                       kExactScales[k & kFullSpacingMask].value);
 }
 
 // P_k at full precision, for 0 <= k <= kMaxDecimalExponent, with no loop.
@@ -119,6 +121,22 @@ extern QEFGCVT_HIDDEN const std::array<FullChain, 3> kFullChains;
 
 inline const FullChain& full_chain(Direction direction) noexcept {
     return kFullChains[static_cast<int>(direction)];
+}
+
+// P_k and P_(k + 1) of the full-precision chain of `direction`, for 0 <= k <= kMaxDecimalExponent
+// (at k = kMaxDecimalExponent the upper is no power of the chain): on x86_64 both from the table;
+// on i686 the upper as the chain makes it, P_k * 10 rounded, with no multiply.
+struct AdjacentPowers {
+    Normalised lower;
+    Normalised upper;
+};
+[[gnu::always_inline]] inline AdjacentPowers full_chain_powers(Direction direction,
+                                                               int k) noexcept {
+    const FullChain& chain = full_chain(direction);
+    const Normalised lower = full_chain_power(chain, k);
+    if constexpr (kWordsOf64Bits)
+        return {lower, full_chain_power(chain, k < kMaxDecimalExponent ? k + 1 : k)};
+    return {lower, rounded(times_ten_exact(lower), direction, kSignificandBits)};
 }
 
 // ---- narrowed precision: a checkpoint and the products after it ----

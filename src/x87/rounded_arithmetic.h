@@ -92,13 +92,29 @@ inline decltype(auto) with_rounding(Direction direction, int bits, F&& f) {
     return with_rounding_to<64>(direction, f);
 }
 
-// The exact m * p: two significands with their top bits set make 127 or 128 bits.
-inline constexpr Unrounded times(Normalised m, Normalised p) noexcept {
-    const Uint128 product = multiply(m.significand, p.significand);
+// A product of two significands with their top bits set, 127 or 128 bits, at exponent
+// `exponent` (of its bit 0), as an Unrounded.
+inline constexpr Unrounded normalised_product(Uint128 product, int exponent) noexcept {
     const int top = static_cast<int>(product.high >> 63);  // 1 when the product has 128 bits
     const int shift = 1 - top;
     return {(product.high << shift) | ((product.low >> 63) & static_cast<uint64_t>(shift)),
-            m.exponent + p.exponent + 63 + top, product.low << shift};
+            exponent + 63 + top, product.low << shift};
+}
+
+// The exact m * p.
+inline constexpr Unrounded times(Normalised m, Normalised p) noexcept {
+    return normalised_product(multiply(m.significand, p.significand), m.exponent + p.exponent);
+}
+
+// The exact m * p for a p whose significand has its low 32 bits zero (5^k shifted up, for k <=
+// 13): on i686 two 32 x 32 -> 64 products where times takes four.
+inline constexpr Unrounded times_short(Normalised m, Normalised p) noexcept {
+    QEFGCVT_ASSERT(static_cast<uint32_t>(p.significand) == 0);
+    if constexpr (kWordsOf64Bits) return times(m, p);
+    const uint64_t f = p.significand >> 32;
+    const uint64_t low = static_cast<uint32_t>(m.significand) * f;
+    const uint64_t high = (m.significand >> 32) * f + (low >> 32);  // below 2^64
+    return normalised_product({high, low << 32}, m.exponent + p.exponent);
 }
 
 // The dividend of m / p as two words over p's significand d, for 64 quotient bits: m's

@@ -91,21 +91,36 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
     return static_cast<int>((static_cast<int64_t>(e) * kLog10Of2Times2To32 - kMargin) >> 32);
 }
 
+// Whether m * p rounds to 1 or more in `direction` at 64 bits, mostly without the product: the
+// significands' product X (2^126 <= X < 2^128) lies at most 2^98 above h * 2^64, h the product
+// of their top halves, so h's top bit is X's (whether X has 128 bits) unless h lies within 2^35
+// below 2^63 or 2^64, where the exact product decides (1 in 2^28 of uniform h). Outside those
+// bands X's 64 leading bits are not all ones, so its rounding cannot carry into the next binade:
+// m * p reaches one exactly where X * 2^(exponents) >= 2^(126 + top bit) * 2^(exponents) >= 1.
+// reaches_one({1 << 63, -63}, {1 << 63, -63}, ...) (1 * 1) holds; for 0.5 * 1 it does not.
+[[gnu::always_inline]] inline bool reaches_one(Normalised m, Normalised p,
+                                               Direction direction) noexcept {
+    const uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(m.significand >> 32)) *
+                       static_cast<uint32_t>(p.significand >> 32);
+    if (((h >> 35) & 0xFFFFFFF) == 0xFFFFFFF) [[unlikely]]
+        return at_least_one(rounded(times(m, p), direction, kSignificandBits));
+    return m.exponent + p.exponent + static_cast<int>(h >> 63) >= -126;
+}
+
 // Beyond the exact reach at full precision, with no loop: two candidates for k, their powers
-// straight from the table (powers_of_ten.h), compared or multiplied side by side. Each side's k
-// is monotonic in m, so tests/normalisation_test.cpp proves the candidates at both ends of
-// every binade.
+// from the chain's table (built_powers.h), compared or multiplied side by side; below one on
+// i686, where a product is four multiplies, reaches_one tells them apart and one product is made
+// (doc/performance-notes.md). Each side's k is monotonic in m, so tests/normalisation_test.cpp
+// proves the candidates at both ends of every binade.
 [[gnu::always_inline]] inline Scaling full_precision_scaling_of(Normalised m, int binary,
                                                                 Direction chain_rounding) noexcept {
-    const FullChain& chain = full_chain(chain_rounding);
     if (binary >= 0) {
         // log10(m) = L lies in [binary * log10(2), (binary + 1) * log10(2)), and the greatest k
         // with P_k <= m in [L - 1 - 0.00026, L + 0.00026]: first or first + 1, at most 4932 as
         // m < 2^16384 < 10^4932.1.
         const int first = floor_log10_pow2_less_margin(binary);
         QEFGCVT_ASSERT(first >= 1 && first < kMaxDecimalExponent);
-        const Normalised lower = full_chain_power(chain, first);
-        const Normalised upper = full_chain_power(chain, first + 1);
+        const auto [lower, upper] = full_chain_powers(chain_rounding, first);
         const bool at_upper = !less(m, upper);
         const Normalised p = {choose(at_upper, upper.significand, lower.significand),
                               choose(at_upper, upper.exponent, lower.exponent)};
@@ -117,15 +132,22 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
     const int first = floor_log10_pow2_less_margin(-binary - 1) + 1;
     QEFGCVT_ASSERT(first >= 1);
     if (first > kMaxDecimalExponent) return {{}, 0, true};
-    const int second = first < kMaxDecimalExponent ? first + 1 : first;
-    const Unrounded lower = times(m, full_chain_power(chain, first));
-    const Unrounded upper = times(m, full_chain_power(chain, second));
-    const bool at_upper = !at_least_one(rounded(lower, chain_rounding, kSignificandBits));
+    const AdjacentPowers powers = full_chain_powers(chain_rounding, first);
+    if constexpr (kWordsOf64Bits) {
+        const Unrounded lower = times(m, powers.lower);
+        const Unrounded upper = times(m, powers.upper);
+        const bool at_upper = !at_least_one(rounded(lower, chain_rounding, kSignificandBits));
+        if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
+        const Unrounded product = {choose(at_upper, upper.significand, lower.significand),
+                                   choose(at_upper, upper.exponent, lower.exponent),
+                                   choose(at_upper, upper.beyond, lower.beyond)};
+        return {product, -(first + at_upper), false};
+    }
+    const bool at_upper = !reaches_one(m, powers.lower, chain_rounding);
     if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
-    const Unrounded product = {choose(at_upper, upper.significand, lower.significand),
-                               choose(at_upper, upper.exponent, lower.exponent),
-                               choose(at_upper, upper.beyond, lower.beyond)};
-    return {product, -(first + at_upper), false};
+    const Normalised p = {choose(at_upper, powers.upper.significand, powers.lower.significand),
+                          choose(at_upper, powers.upper.exponent, powers.lower.exponent)};
+    return {times(m, p), -(first + at_upper), false};
 }
 
 // The loops themselves where the precision is narrowed, each power from a checkpoint of the
@@ -185,10 +207,15 @@ UnitScaled scale_within_exact_reach(Normalised m, int binary, Direction directio
 }
 
 // The scaling of m beyond the exact reach at full precision, its result rounded in `direction`:
-// out of line, one function for every direction.
-[[gnu::noinline]] inline UnitScaled scale_beyond_exact_reach(Normalised m, int binary,
-                                                             Direction direction,
-                                                             Direction chain_rounding) noexcept {
+// out of line, one function for every direction, for magnitudes on either side of one or, on
+// i686, one for each side, each with the frame its side needs (doc/performance-notes.md).
+enum class SideOfOne { kEither, kAbove, kBelow };
+template <SideOfOne kSide>
+[[gnu::noinline]] UnitScaled scale_beyond_exact_reach(Normalised m, int binary,
+                                                      Direction direction,
+                                                      Direction chain_rounding) noexcept {
+    if (kSide != SideOfOne::kEither && (binary >= 0) != (kSide == SideOfOne::kAbove))
+        __builtin_unreachable();
     return unit_scaled(full_precision_scaling_of(m, binary, chain_rounding), direction,
                        kSignificandBits);
 }
@@ -212,7 +239,14 @@ template <class R>
     if (bits == kSignificandBits) [[likely]] {
         if (within_exact_reach(binary)) [[likely]]
             return scale_within_exact_reach(m, binary, direction, a.magnitude_rounding);
-        return scale_beyond_exact_reach(m, binary, direction, a.magnitude_rounding);
+        if constexpr (kWordsOf64Bits)
+            return scale_beyond_exact_reach<SideOfOne::kEither>(m, binary, direction,
+                                                                a.magnitude_rounding);
+        if (binary >= 0)
+            return scale_beyond_exact_reach<SideOfOne::kAbove>(m, binary, direction,
+                                                               a.magnitude_rounding);
+        return scale_beyond_exact_reach<SideOfOne::kBelow>(m, binary, direction,
+                                                           a.magnitude_rounding);
     }
     const auto narrowed = [&](auto round) {
         return scale_narrowed(m, binary, direction, a, round);
