@@ -32,7 +32,8 @@ struct ShortestDigits {
     const char* digits() const noexcept { return text + first; }
 };
 
-// For v > 0.
-ShortestDigits shortest_digits(Magnitude v) noexcept;
+// For v > 0: inline, in native/shortest_search.h, so that the layouts that call it keep its
+// count and exponent in registers.
+inline ShortestDigits shortest_digits(Magnitude v) noexcept;
 
 }  // namespace qefgcvt

@@ -298,4 +298,6 @@ ShortestDigits shortest_digits_by(Magnitude v) noexcept {
 
 }  // namespace shortest
 
+inline ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::shortest_digits_by<false>(v); }
+
 }  // namespace qefgcvt
