@@ -286,7 +286,9 @@ ShortestDigits shortest_digits_by(Magnitude v) noexcept {
     const Interval interval{m, narrow_below, v.exponent - 2, (m & 1) == 0};
     ShortestDigits out;
     int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
-    if (!kExactOnly && decided_digits(interval, q, out)) return out;
+    // On i686, whose 64-bit words take two registers each, making both candidates costs more
+    // than the branches it saves (native/decimal.h's twenty digits at once are x86_64's alone).
+    if (!kExactOnly && kWordsOf64Bits && decided_digits(interval, q, out)) return out;
     if (digits_at<kExactOnly>(interval, q, out) == Found::kNone) {
         QEFGCVT_ASSERT(narrow_below);  // 3/4 of 2^e may be below 10^q
         const Found found = digits_at<kExactOnly>(interval, q - 1, out);
@@ -298,6 +300,8 @@ ShortestDigits shortest_digits_by(Magnitude v) noexcept {
 
 }  // namespace shortest
 
+#ifdef QEFGCVT_SHORTEST_DIGITS_INLINE
 inline ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::shortest_digits_by<false>(v); }
+#endif
 
 }  // namespace qefgcvt

@@ -4,6 +4,7 @@ qefgcvt_r_objects(qefgcvt_to_chars_objects
   to_chars/qefgcvt_to_chars.cpp
   to_chars/to_chars.cpp
   native/significant_digits.cpp
+  native/shortest_digits.cpp
   native/exact_order.cpp
   native/trimmed_digits.cpp
   native/exact_digits.cpp
