@@ -32,7 +32,14 @@ struct ShortestDigits {
     const char* digits() const noexcept { return text + first; }
 };
 
-// For v > 0.
+// For v > 0. On x86_64 inline, in native/shortest_search.h, so that the layouts that call it
+// keep its count and exponent in registers; on i686, where that frame spills more than the call
+// costs, out of line in shortest_digits.cpp.
+#if defined(__x86_64__)
+#define QEFGCVT_SHORTEST_DIGITS_INLINE 1
+inline ShortestDigits shortest_digits(Magnitude v) noexcept;
+#else
 ShortestDigits shortest_digits(Magnitude v) noexcept;
+#endif
 
 }  // namespace qefgcvt

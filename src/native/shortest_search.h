@@ -5,6 +5,7 @@
 // shortest::shortest_digits_by<true>(v) gives what shortest_digits(v) gives, for every v > 0.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "common/assert.h"
@@ -216,6 +217,65 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     return Found::kDigits;
 }
 
+// The count of '0's that end the twenty digits text[0 .. 20), not all of them zeros.
+inline int trailing_zero_digits(const char* text) noexcept {
+    int zeros = 0;
+#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
+    // The last sixteen at once, as write_twenty_digits stored them: bit i for text[4 + i].
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 4));
+    const auto zero_bits =
+        static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(last, _mm_set1_epi8('0'))));
+    if (zero_bits != 0xFFFF) [[likely]] return std::countl_one(zero_bits);
+    zeros = 16;
+#endif
+    while (text[19 - zeros] == '0') ++zeros;
+    return zeros;
+}
+
+// What digits_at<false>(v, q, out) gives, where the scaled bounds decide every comparison it
+// makes and it finds the digits at its first place or the nearest at 10^q inside the interval
+// (so at most one call of digits_at): true and the digits in out; else false, out unchanged.
+// Both candidates are made and one is taken with no branch on which.
+inline bool decided_digits(const Interval& v, int q, ShortestDigits& out) noexcept {
+    const ScaledInterval s = scaled(v, q + 1);
+    const uint64_t slack = s.upper.slack;
+    // The upper bound strictly between top and top + 1 (order against both decided): its
+    // fraction nonzero and below 2^64 - slack. Then digits_at takes u = top.
+    const uint64_t top = s.upper.integer.low;
+    const bool upper_decided = s.upper.fraction - 1 < ~uint64_t{0} - slack;
+    // The lower bound surely below top (found: the digits of top), or surely above it.
+    const uint64_t low = s.lower.integer.low, low_fraction = s.lower.fraction;
+    const bool found = (low < top) & ((top - low > 1) | (low_fraction < 0 - slack));
+    const bool above = (low > top) | ((low == top) & (low_fraction != 0));
+    // At 10^q: the value's next digit, rounded by the fraction after it against a half where
+    // that decides, and inside the interval where the nearer bound is more than a half away.
+    const uint64_t tens = s.value.integer.low;
+    const Uint128 next = multiply(s.value.fraction, 10);
+    constexpr uint64_t kHalf = uint64_t{1} << 63;
+    const uint64_t next_slack = s.value.slack * 10;
+    const bool half_decided = (next.low > kHalf) | (next.low < kHalf - next_slack);
+    const Uint128 reach = multiply(s.nearer_gap.low, 10);
+    const bool inside = (s.nearer_gap.high != 0) | (reach.high != 0) | (reach.low > kHalf);
+    if (!(upper_decided & (found | (above & half_decided & inside)))) return false;
+    const int last = static_cast<int>(next.high) + (next.low > kHalf);
+    QEFGCVT_ASSERT(found || (last >= 1 && last <= 9));  // no multiple of 10 inside: not found
+    const uint64_t high = found ? top : tens;
+    const bool none = high == 0;  // a single digit at 10^q
+    const int length = decimal_length(high);
+#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
+    write_twenty_digits(high, out.text);
+    const int zeros = trailing_zero_digits(out.text);
+#else
+    if (!none) write_digits(high, length, out.text + 20 - length);
+    const int zeros = found ? trailing_zero_digits(out.text) : 0;
+#endif
+    out.text[20] = static_cast<char>('0' + last);
+    out.first = 20 - length + none;
+    out.count = found ? length - zeros : length + 1 - none;
+    out.exponent = q + length - none;
+    return true;
+}
+
 template <bool kExactOnly>
 ShortestDigits shortest_digits_by(Magnitude v) noexcept {
     QEFGCVT_ASSERT(v.significand != 0);
@@ -226,6 +286,9 @@ ShortestDigits shortest_digits_by(Magnitude v) noexcept {
     const Interval interval{m, narrow_below, v.exponent - 2, (m & 1) == 0};
     ShortestDigits out;
     int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
+    // On i686, whose 64-bit words take two registers each, making both candidates costs more
+    // than the branches it saves (native/decimal.h's twenty digits at once are x86_64's alone).
+    if (!kExactOnly && kWordsOf64Bits && decided_digits(interval, q, out)) return out;
     if (digits_at<kExactOnly>(interval, q, out) == Found::kNone) {
         QEFGCVT_ASSERT(narrow_below);  // 3/4 of 2^e may be below 10^q
         const Found found = digits_at<kExactOnly>(interval, q - 1, out);
@@ -236,5 +299,9 @@ ShortestDigits shortest_digits_by(Magnitude v) noexcept {
 }
 
 }  // namespace shortest
+
+#ifdef QEFGCVT_SHORTEST_DIGITS_INLINE
+inline ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::shortest_digits_by<false>(v); }
+#endif
 
 }  // namespace qefgcvt
