@@ -217,7 +217,7 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     return Found::kDigits;
 }
 
-// The count of '0's that end the twenty digits text[0 .. 20), not all of them zeros.
+// The count of '0's that end the twenty digits text[0 .. 20): 20 where all of them are.
 inline int trailing_zero_digits(const char* text) noexcept {
     int zeros = 0;
 #ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
@@ -228,7 +228,7 @@ inline int trailing_zero_digits(const char* text) noexcept {
     if (zero_bits != 0xFFFF) [[likely]] return std::countl_one(zero_bits);
     zeros = 16;
 #endif
-    while (text[19 - zeros] == '0') ++zeros;
+    while (zeros < 20 && text[19 - zeros] == '0') ++zeros;
     return zeros;
 }
 
