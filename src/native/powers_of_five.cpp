@@ -67,18 +67,30 @@ constexpr Significands<kCount> significands_of_powers() {
 }
 
 using Words192 = std::array<uint64_t, 3>;  // little endian
+using Words256 = std::array<uint64_t, 4>;
+
+// a -= b, for a >= b.
+constexpr void subtract(Words256& a, const Words256& b) {
+    uint64_t borrow = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint64_t sub = b[i] + borrow;
+        borrow = (sub < borrow) || a[i] < sub;
+        a[i] -= sub;
+    }
+}
 
 // floor(2^319 / d) for 2^191 < d < 2^192: a quotient in [2^127, 2^128), by long division in
 // 64-bit digits, each estimated from the remainder's top two words over d's top one (Knuth's
 // algorithm D: at most two too large) and then corrected.
 constexpr Uint128 quotient_of_2_to_319(const Words192& d) {
     const InvariantDivisor<uint64_t> top(d[2]);
+    const Words256 divisor{d[0], d[1], d[2], 0};
     // The remainder in four words, first 2^319's top ones (2^255); the word below them is zero.
-    std::array<uint64_t, 4> r{0, 0, 0, uint64_t{1} << 63};
+    Words256 r{0, 0, 0, uint64_t{1} << 63};
     uint64_t digits[2] = {};
     for (int digit = 1; digit >= 0; --digit) {
         uint64_t q = r[3] >= d[2] ? ~uint64_t{0} : top.divide(r[3], r[2]).quotient;
-        std::array<uint64_t, 4> product{};  // q * d
+        Words256 product{};  // q * d
         uint64_t carry = 0;
         for (int i = 0; i < 3; ++i) {
             const Uint128 t = qefgcvt::multiply(q, d[i]);
@@ -91,21 +103,11 @@ constexpr Uint128 quotient_of_2_to_319(const Words192& d) {
                 if (product[i] != r[i]) return product[i] > r[i];
             return false;
         };
-        while (above()) {  // product -= d
+        while (above()) {
             --q;
-            uint64_t borrow = 0;
-            for (int i = 0; i < 4; ++i) {
-                const uint64_t sub = (i < 3 ? d[i] : 0) + borrow;
-                borrow = (i < 3 && sub < borrow) || product[i] < sub;
-                product[i] -= sub;
-            }
+            subtract(product, divisor);
         }
-        uint64_t borrow = 0;  // r -= product, leaving r < d
-        for (int i = 0; i < 4; ++i) {
-            const uint64_t sub = product[i] + borrow;
-            borrow = (sub < borrow) || r[i] < sub;
-            r[i] -= sub;
-        }
+        subtract(r, product);  // leaving r < d
         digits[digit] = q;
         r = {0, r[0], r[1], r[2]};  // the next word of 2^319 brought down: zero
     }
