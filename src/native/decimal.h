@@ -53,6 +53,13 @@ inline int decimal_length(uint64_t n) noexcept {
     return floor_log10 + 1 + (n >= kPowersOfTen[floor_log10 + 1]);
 }
 
+// The four digits of n < 10^4 at out[0 .. 4), two pairs.
+inline void write_four_digits(uint32_t n, char* out) noexcept {
+    QEFGCVT_ASSERT(n < 10000);
+    std::memcpy(out, &kDigitPairs[2 * (n / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (n % 100)], 2);
+}
+
 // ---- twenty digits at once (x86_64: 64-bit products and SSE2, which every x86_64 has) ----
 
 #if defined(__x86_64__)
@@ -149,10 +156,7 @@ inline void write_sixteen_digits(uint64_t n, char* out) noexcept {
 inline void write_twenty_digits(uint64_t n, char* out) noexcept {
     const uint64_t top = quotient_by(n, kOver10To16);
     const uint64_t eights = quotient_by(n, kOver10To8);  // top * 10^8 + the high half
-    const uint32_t hundreds = static_cast<uint32_t>(top) / 100;
-    const uint32_t rest = static_cast<uint32_t>(top) % 100;
-    std::memcpy(out, &kDigitPairs[2 * hundreds], 2);
-    std::memcpy(out + 2, &kDigitPairs[2 * rest], 2);
+    write_four_digits(static_cast<uint32_t>(top), out);
     write_sixteen_digits_of_halves(eights - top * kOver10To8.divisor,
                                    n - eights * kOver10To8.divisor, out + 4);
 }

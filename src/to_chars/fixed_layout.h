@@ -97,12 +97,6 @@ inline IntegerParts integer_parts(uint64_t integer) noexcept {
     return {top, integer - top * kOver10To16.divisor, decimal_length(integer)};
 }
 
-// The four digits of n < 10^4 at out[0 .. 4).
-inline void write_four_digits(uint32_t n, char* out) noexcept {
-    std::memcpy(out, &kDigitPairs[2 * (n / 100)], 2);
-    std::memcpy(out + 2, &kDigitPairs[2 * (n % 100)], 2);
-}
-
 // The integer's digits left aligned by powers of ten, its top ones in four bytes, its low ones
 // in sixteen over the top's zeros; then the fraction's digits as the last 19 of 20, whose zero
 // the point overwrites: no branch on the data.
