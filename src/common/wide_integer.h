@@ -128,8 +128,8 @@ inline Uint256 plus(Uint256 x, uint64_t addend) noexcept {
 
 // The 128-bit product of a1:a0 and b1:b0, most significant word first. GCC for i686 makes
 // multiply's partial products with 64-bit sums that it keeps on the stack; these four products
-// keep each word in a register. For a function of few other live values: it takes five
-// registers and eax and edx among them.
+// keep each word in a register. It takes five registers, eax and edx among them, besides its
+// operands': for callers with few other live values (one that holds more does not compile).
 struct ProductWords {
     uint32_t w3, w2, w1, w0;
 };

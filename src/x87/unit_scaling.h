@@ -221,9 +221,8 @@ template <SideOfOne kSide>
 // m * P_first and its rounding to 64 bits lie within (h - 17, h + 2^34 + 20) units for h = m1 * e
 // (2^62 <= h < 2^64), and the product reaches one as h does (h's top bit tells its binade) unless
 // that interval holds 2^63 or 2^64: h within 2^34 + 20 below or 17 above 2^63, or 2^34 + 20
-// below 2^64.
-// Where h's top word lies within 7 below or 0 above 2^31 (mod 2^31; 1 in 2^28 of uniform h),
-// which covers those, the exact product decides.
+// below 2^64. Where h's top word is 2^31 or lies within 7 below it (mod 2^31: 1 in 2^28 of
+// uniform h), which covers those, the exact product decides.
 [[gnu::noinline]] inline UnitScaled scale_below_one_in_words(Normalised m, int binary,
                                                              Direction direction,
                                                              Direction chain_rounding) noexcept {
