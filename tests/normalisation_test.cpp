@@ -276,9 +276,10 @@ TEST(X87Arithmetic, ReservedPrecisionKeepsAllBits) {
     });
 }
 
-// The emulated rounded product and quotient against the x87's, of either sign: random
-// significands, products of a short significand and one with tie bits, and quotients that are
-// exact or exactly half a unit beyond the precision (q * b over b, q with one bit too many).
+// The emulated rounded product (on i686 at full precision in 32-bit words too) and quotient
+// against the x87's, of either sign: random significands, products of a short significand and
+// one with tie bits, and quotients that are exact or exactly half a unit beyond the precision
+// (q * b over b, q with one bit too many).
 TEST(X87Arithmetic, ProductsAndQuotientsRoundAsTheX87) {
     std::mt19937_64 rng(seed(80));
     in_every_arithmetic([&](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
@@ -311,6 +312,15 @@ TEST(X87Arithmetic, ProductsAndQuotientsRoundAsTheX87) {
             const qefgcvt::Normalised q = qefgcvt::rounded(qefgcvt::over(n, d), direction, a.precision_bits());
             ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(product)))
                 << std::hexfloat << x << " * " << y << " = " << product << ", " << mode << ", field " << field;
+#if defined(__i386__)
+            if (a.precision_bits() == 64) {
+                const qefgcvt::Normalised w = qefgcvt::rounded_product_in_words(
+                    n, static_cast<uint32_t>(d.significand >> 32),
+                    static_cast<uint32_t>(d.significand), d.exponent, direction);
+                ASSERT_TRUE(same({w.significand, w.exponent}, magnitude_of(product)))
+                    << std::hexfloat << x << " * " << y << " = " << product << " in words, " << mode;
+            }
+#endif
             ASSERT_TRUE(same({q.significand, q.exponent}, magnitude_of(quotient)))
                 << std::hexfloat << x << " / " << y << " = " << quotient << ", " << mode << ", field " << field;
         }
@@ -348,8 +358,8 @@ std::vector<long double> x87_powers() {
     return powers;
 }
 
-// Every power of every chain: at full precision from the corrections, narrowed from the
-// checkpoints and the products after them.
+// Every power of every chain: at full precision from the corrections (on i686 in 32-bit words
+// too), narrowed from the checkpoints and the products after them.
 TEST(Normalisation, PowersAreTheX87Chain) {
     in_every_arithmetic([](qefgcvt::X87Arithmetic a, const char* mode, unsigned field) {
         const std::vector<long double> powers = x87_powers();
@@ -357,11 +367,19 @@ TEST(Normalisation, PowersAreTheX87Chain) {
         qefgcvt::with_rounding(direction, a.precision_bits(), [&](auto round) {
             for (int k = 0; k <= qefgcvt::kMaxDecimalExponent; ++k) {
                 qefgcvt::Normalised p;
-                if constexpr (decltype(round)::kPrecisionBits == 64)
-                    p = qefgcvt::full_chain_power(
-                        qefgcvt::full_chain(decltype(round)::kRoundingDirection), k);
-                else
+                if constexpr (decltype(round)::kPrecisionBits == 64) {
+                    const qefgcvt::FullChain& chain =
+                        qefgcvt::full_chain(decltype(round)::kRoundingDirection);
+                    p = qefgcvt::full_chain_power(chain, k);
+#if defined(__i386__)
+                    const qefgcvt::PowerWords w = qefgcvt::full_chain_power_words(chain, k);
+                    ASSERT_TRUE(same({(uint64_t{w.high} << 32) | w.low, w.exponent},
+                                     magnitude_of(powers[k])))
+                        << "P_" << k << " in words, " << mode;
+#endif
+                } else {
                     p = qefgcvt::power_at(qefgcvt::narrowed_chain(a), k, round);
+                }
                 ASSERT_TRUE(same({p.significand, p.exponent}, magnitude_of(powers[k])))
                     << "P_" << k << ", " << mode << ", field " << field;
             }

@@ -123,6 +123,52 @@ inline Uint256 plus(Uint256 x, uint64_t addend) noexcept {
     return x;
 }
 
+#if defined(__i386__)
+// ---- i686: a product in 32-bit words ----
+
+// The 128-bit product of a1:a0 and b1:b0, most significant word first. GCC for i686 makes
+// multiply's partial products with 64-bit sums that it keeps on the stack; these four products
+// keep each word in a register. It takes five registers, eax and edx among them, besides its
+// operands': for callers with few other live values (one that holds more does not compile).
+struct ProductWords {
+    uint32_t w3, w2, w1, w0;
+};
+[[gnu::always_inline]] inline ProductWords multiply_in_words(uint32_t a1, uint32_t a0,
+                                                             uint32_t b1, uint32_t b0) noexcept {
+    uint32_t w3, w2, w1, w0, scratch;
+    __asm__("movl %[a1], %%eax\n\t"
+            "mull %[b1]\n\t"
+            "movl %%eax, %[w2]\n\t"
+            "movl %%edx, %[w3]\n\t"
+            "movl %[a0], %%eax\n\t"
+            "mull %[b0]\n\t"
+            "movl %%eax, %[w0]\n\t"
+            "movl %%edx, %[w1]\n\t"
+            "movl %[a1], %%eax\n\t"
+            "mull %[b0]\n\t"
+            "addl %%eax, %[w1]\n\t"
+            "adcl %%edx, %[w2]\n\t"
+            "adcl $0, %[w3]\n\t"
+            "movl %[a0], %%eax\n\t"
+            "mull %[b1]\n\t"
+            "addl %%eax, %[w1]\n\t"
+            "adcl %%edx, %[w2]\n\t"
+            "adcl $0, %[w3]"
+            : [w3] "=&r"(w3), [w2] "=&r"(w2), [w1] "=&r"(w1), [w0] "=&rm"(w0), "=&a"(scratch)
+            : [a1] "rm"(a1), [a0] "rm"(a0), [b1] "rm"(b1), [b0] "rm"(b0)
+            : "edx", "cc");
+    return {w3, w2, w1, w0};
+}
+
+// The word high:low shifted left by s = 0 or 1 and cut to its top 32 bits, in one shld.
+[[gnu::always_inline]] inline uint32_t shifted_left(uint32_t high, uint32_t low,
+                                                    uint32_t s) noexcept {
+    QEFGCVT_ASSERT(s <= 1);
+    __asm__("shldl %%cl, %1, %0" : "+r"(high) : "r"(low), "c"(s) : "cc");
+    return high;
+}
+#endif
+
 // ---- two words over one ----
 
 // All ones where c holds, else 0, without a branch: for a word wider than a register (64 bits on

@@ -109,12 +109,44 @@ constexpr Unrounded lead_of_power(const PowerCheckpoints<kFullSpacingLog2>& chec
                        kExactScales[k & kFullSpacingMask].value);
 }
 
+// c_k - bias: P_k - lead_k in units of the last bit, -6 .. 7.
+[[gnu::always_inline]] constexpr int correction_of(const FullChain& chain, int k) noexcept {
+    return ((chain.corrections[k >> 1] >> (4 * (k & 1))) & 15) - chain.bias;
+}
+
 // P_k at full precision, for 0 <= k <= kMaxDecimalExponent, with no loop.
 [[gnu::always_inline]] constexpr Normalised full_chain_power(const FullChain& chain, int k) noexcept {
     const Unrounded lead = lead_of_power(chain.checkpoints, k);
-    const int correction = ((chain.corrections[k >> 1] >> (4 * (k & 1))) & 15) - chain.bias;
-    return {lead.significand + static_cast<uint64_t>(correction), lead.exponent};
+    return {lead.significand + static_cast<uint64_t>(correction_of(chain, k)), lead.exponent};
 }
+
+#if defined(__i386__)
+// full_chain_power(chain, k) on i686 as 32-bit words, which GCC keeps in registers there: the
+// checkpoint's two words times the exact scale's top word (its low word is zero), the 96-bit
+// product's top 64 bits, then the correction, which never leaves the binade.
+struct PowerWords {
+    uint32_t high;
+    uint32_t low;
+    int exponent;
+};
+[[gnu::always_inline]] inline PowerWords full_chain_power_words(const FullChain& chain,
+                                                                int k) noexcept {
+    const int i = k >> kFullSpacingLog2;
+    const uint64_t checkpoint = chain.checkpoints.significands[i];
+    const Normalised& scale = kExactScales[k & kFullSpacingMask].value;
+    const uint32_t f = static_cast<uint32_t>(scale.significand >> 32);
+    const WordPair<uint32_t> low = multiply_words(static_cast<uint32_t>(checkpoint), f);
+    const WordPair<uint32_t> high = multiply_words(static_cast<uint32_t>(checkpoint >> 32), f);
+    const uint32_t middle = low.high + high.low;
+    const uint32_t top = high.high + (middle < low.high);  // the product's top word
+    const uint32_t shift = 1 - (top >> 31);               // 1 where it has 95 bits
+    const uint32_t p1 = shifted_left(top, middle, shift), p0 = shifted_left(middle, low.low, shift);
+    const int correction = correction_of(chain, k);
+    const uint32_t q0 = p0 + static_cast<uint32_t>(correction);
+    return {p1 + static_cast<uint32_t>(correction >> 31) + (q0 < p0), q0,
+            chain.checkpoints.exponents[i] + scale.exponent + 64 - static_cast<int>(shift)};
+}
+#endif
 
 // The three full-precision chains, by direction: to nearest, away from zero, toward zero.
 extern QEFGCVT_HIDDEN const std::array<FullChain, 3> kFullChains;

@@ -117,6 +117,33 @@ inline constexpr Unrounded times_short(Normalised m, Normalised p) noexcept {
     return normalised_product({high, low << 32}, m.exponent + p.exponent);
 }
 
+#if defined(__i386__)
+// rounded(times(m, p), direction, 64) on i686 for p = p1:p0 * 2^p_exponent, in 32-bit words
+// (multiply_in_words): the 127- or 128-bit product's top 64 bits, the half bit below them and
+// whether any bit below that is set.
+[[gnu::always_inline]] inline Normalised rounded_product_in_words(Normalised m, uint32_t p1,
+                                                                  uint32_t p0, int p_exponent,
+                                                                  Direction direction) noexcept {
+    const ProductWords w = multiply_in_words(static_cast<uint32_t>(m.significand >> 32),
+                                             static_cast<uint32_t>(m.significand), p1, p0);
+    const uint32_t shift = 1 - (w.w3 >> 31);  // 1 where the product has 127 bits
+    const uint32_t high = shifted_left(w.w3, w.w2, shift), low = shifted_left(w.w2, w.w1, shift);
+    const uint32_t beyond = w.w1 << shift;    // the half bit on top, w0 below it
+    uint32_t up = 0;  // as rounded: without branches on the data
+    switch (direction) {
+        case Direction::kNearestEven:
+            up = (beyond >> 31) & (static_cast<uint32_t>(((beyond << 1) | w.w0) != 0) | (low & 1));
+            break;
+        case Direction::kAwayFromZero: up = (beyond | w.w0) != 0; break;
+        case Direction::kTowardZero: break;
+    }
+    const uint32_t kept_low = low + up, kept_high = high + (kept_low < up);
+    const int exponent = m.exponent + p_exponent + 64 - static_cast<int>(shift);
+    if (kept_high == 0) return {kIntegerBit, exponent + 1};  // carried out to 2^64
+    return {(uint64_t{kept_high} << 32) | kept_low, exponent};
+}
+#endif
+
 // The dividend of m / p as two words over p's significand d, for 64 quotient bits: m's
 // significand below d takes one more bit of the dividend, as the quotient then lies in (1/2, 1).
 struct Dividend {

@@ -91,27 +91,17 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
     return static_cast<int>((static_cast<int64_t>(e) * kLog10Of2Times2To32 - kMargin) >> 32);
 }
 
-// Whether m * p rounds to 1 or more in `direction` at 64 bits, mostly without the product: the
-// significands' product X (2^126 <= X < 2^128) lies at most 2^98 above h * 2^64, h the product
-// of their top halves, so h's top bit is X's (whether X has 128 bits) unless h lies within 2^35
-// below 2^63 or 2^64, where the exact product decides (1 in 2^28 of uniform h). Outside those
-// bands X's 64 leading bits are not all ones, so its rounding cannot carry into the next binade:
-// m * p reaches one exactly where X * 2^(exponents) >= 2^(126 + top bit) * 2^(exponents) >= 1.
-// reaches_one({1 << 63, -63}, {1 << 63, -63}, ...) (1 * 1) holds; for 0.5 * 1 it does not.
-[[gnu::always_inline]] inline bool reaches_one(Normalised m, Normalised p,
-                                               Direction direction) noexcept {
-    const uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(m.significand >> 32)) *
-                       static_cast<uint32_t>(p.significand >> 32);
-    if (((h >> 35) & 0xFFFFFFF) == 0xFFFFFFF) [[unlikely]]
-        return at_least_one(rounded(times(m, p), direction, kSignificandBits));
-    return m.exponent + p.exponent + static_cast<int>(h >> 63) >= -126;
+// log10(1 / m) = L lies in (n * log10(2), (n + 1) * log10(2)] for n = -binary - 1, and the least
+// k with m * P_k rounding to 1 or more in [L - 0.00026, L + 1 + 0.00026]: the first candidate or
+// the next, unless that passes P_4932 (a magnitude beyond the reach has n up to 16445).
+constexpr int first_candidate_below_one(int binary) noexcept {
+    return floor_log10_pow2_less_margin(-binary - 1) + 1;
 }
 
 // Beyond the exact reach at full precision, with no loop: two candidates for k, their powers
-// from the chain's table (built_powers.h), compared or multiplied side by side; below one on
-// i686, where a product is four multiplies, reaches_one tells them apart and one product is made
-// (doc/performance-notes.md). Each side's k is monotonic in m, so tests/normalisation_test.cpp
-// proves the candidates at both ends of every binade.
+// from the chain's table (built_powers.h), compared or multiplied side by side (below one on
+// i686, scale_below_one_in_words instead). Each side's k is monotonic in m, so
+// tests/normalisation_test.cpp proves the candidates at both ends of every binade.
 [[gnu::always_inline]] inline Scaling full_precision_scaling_of(Normalised m, int binary,
                                                                 Direction chain_rounding) noexcept {
     if (binary >= 0) {
@@ -126,28 +116,18 @@ constexpr int floor_log10_pow2_less_margin(int e) noexcept {
                               choose(at_upper, upper.exponent, lower.exponent)};
         return {over(m, p), first + at_upper, false};
     }
-    // log10(1 / m) = L lies in (n * log10(2), (n + 1) * log10(2)] for n = -binary - 1, and the
-    // least k with m * P_k rounding to 1 or more in [L - 0.00026, L + 1 + 0.00026]: first or
-    // first + 1, unless that passes P_4932 (a magnitude beyond the reach has n up to 16445).
-    const int first = floor_log10_pow2_less_margin(-binary - 1) + 1;
+    const int first = first_candidate_below_one(binary);
     QEFGCVT_ASSERT(first >= 1);
     if (first > kMaxDecimalExponent) return {{}, 0, true};
     const AdjacentPowers powers = full_chain_powers(chain_rounding, first);
-    if constexpr (kWordsOf64Bits) {
-        const Unrounded lower = times(m, powers.lower);
-        const Unrounded upper = times(m, powers.upper);
-        const bool at_upper = !at_least_one(rounded(lower, chain_rounding, kSignificandBits));
-        if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
-        const Unrounded product = {choose(at_upper, upper.significand, lower.significand),
-                                   choose(at_upper, upper.exponent, lower.exponent),
-                                   choose(at_upper, upper.beyond, lower.beyond)};
-        return {product, -(first + at_upper), false};
-    }
-    const bool at_upper = !reaches_one(m, powers.lower, chain_rounding);
+    const Unrounded lower = times(m, powers.lower);
+    const Unrounded upper = times(m, powers.upper);
+    const bool at_upper = !at_least_one(rounded(lower, chain_rounding, kSignificandBits));
     if (at_upper && first == kMaxDecimalExponent) return {{}, 0, true};
-    const Normalised p = {choose(at_upper, powers.upper.significand, powers.lower.significand),
-                          choose(at_upper, powers.upper.exponent, powers.lower.exponent)};
-    return {times(m, p), -(first + at_upper), false};
+    const Unrounded product = {choose(at_upper, upper.significand, lower.significand),
+                               choose(at_upper, upper.exponent, lower.exponent),
+                               choose(at_upper, upper.beyond, lower.beyond)};
+    return {product, -(first + at_upper), false};
 }
 
 // The loops themselves where the precision is narrowed, each power from a checkpoint of the
@@ -208,17 +188,72 @@ UnitScaled scale_within_exact_reach(Normalised m, int binary, Direction directio
 
 // The scaling of m beyond the exact reach at full precision, its result rounded in `direction`:
 // out of line, one function for every direction, for magnitudes on either side of one or, on
-// i686, one for each side, each with the frame its side needs (doc/performance-notes.md).
-enum class SideOfOne { kEither, kAbove, kBelow };
+// i686, above one only, with the frame that side needs (doc/performance-notes.md).
+enum class SideOfOne { kEither, kAbove };
 template <SideOfOne kSide>
 [[gnu::noinline]] UnitScaled scale_beyond_exact_reach(Normalised m, int binary,
                                                       Direction direction,
                                                       Direction chain_rounding) noexcept {
-    if (kSide != SideOfOne::kEither && (binary >= 0) != (kSide == SideOfOne::kAbove))
-        __builtin_unreachable();
+    if (kSide == SideOfOne::kAbove && binary < 0) __builtin_unreachable();
     return unit_scaled(full_precision_scaling_of(m, binary, chain_rounding), direction,
                        kSignificandBits);
 }
+
+#if defined(__i386__)
+// Whether m * P_k rounds to 1 or more in `direction`, from the exact product.
+[[gnu::noinline]] inline bool reaches_one_exactly(Normalised m, const FullChain& chain, int k,
+                                                  Direction direction) noexcept {
+    return at_least_one(rounded(times(m, full_chain_power(chain, k)), direction, kSignificandBits));
+}
+
+// Below one beyond the exact reach at full precision on i686, its result rounded in `direction`:
+// out of line, one function for every direction. Where a product is four multiplies and GCC
+// keeps 64-bit values on the stack, the candidate is chosen before any power is made, from one
+// product of m's top word and an estimate of the first candidate's top word; then P_k and
+// m * P_k in 32-bit words (doc/performance-notes.md).
+//
+// The estimate: with C = C1:C0 the checkpoint of P_first and f the top word of its exact scale
+// (whose low word is zero), t = C1 * f (2^62 <= t < 2^64) lies below C * f / 2^32 by less than
+// 2^32, and e, t's top 32 bits from its top bit on (t >> 32, or t >> 31 where t < 2^63), below
+// C * f at e's place by less than 3 units of e. The lead's truncation and the correction (at most
+// 7 units of the lead's last bit, 2^-31 units of e or less) keep P_first within (e - 2^-28,
+// e + 3 + 2^-28) units of e. m's significand lies in [m1, m1 + 1) units of 2^32, so that
+// m * P_first and its rounding to 64 bits lie within (h - 17, h + 2^34 + 20) units for h = m1 * e
+// (2^62 <= h < 2^64), and the product reaches one as h does (h's top bit tells its binade) unless
+// that interval holds 2^63 or 2^64: h within 2^34 + 20 below or 17 above 2^63, or 2^34 + 20
+// below 2^64. Where h's top word is 2^31 or lies within 7 below it (mod 2^31: 1 in 2^28 of
+// uniform h), which covers those, the exact product decides.
+[[gnu::noinline]] inline UnitScaled scale_below_one_in_words(Normalised m, int binary,
+                                                             Direction direction,
+                                                             Direction chain_rounding) noexcept {
+    const int first = first_candidate_below_one(binary);
+    QEFGCVT_ASSERT(first >= 1);
+    if (first > kMaxDecimalExponent) return UnitScaled{0, 0, UnitScaled::kOutOfReach};
+    const FullChain& chain = full_chain(chain_rounding);
+    const int i = first >> kFullSpacingLog2;
+    const Normalised& scale = kExactScales[first & kFullSpacingMask].value;
+    const WordPair<uint32_t> t =
+        multiply_words(static_cast<uint32_t>(chain.checkpoints.significands[i] >> 32),
+                       static_cast<uint32_t>(scale.significand >> 32));
+    const uint32_t t_top = t.high >> 31;
+    const uint32_t e = shifted_left(t.high, t.low, 1 - t_top);
+    const uint32_t h = multiply_words(static_cast<uint32_t>(m.significand >> 32), e).high;
+    bool reaches;
+    if (((h - 1) & 0x7FFFFFF8) == 0x7FFFFFF8) [[unlikely]] {
+        reaches = reaches_one_exactly(m, chain, first, chain_rounding);
+    } else {
+        // m * P_first is about h * 2^(m.exponent + the power's exponents + 127 + t_top): one or
+        // more where h's top bit weighs 2^0 or more.
+        reaches = m.exponent + chain.checkpoints.exponents[i] + scale.exponent + 189 +
+                      static_cast<int>(t_top + (h >> 31)) >= 0;
+    }
+    if (!reaches && first == kMaxDecimalExponent) return UnitScaled{0, 0, UnitScaled::kOutOfReach};
+    const int k = first + !reaches;
+    const PowerWords p = full_chain_power_words(chain, k);
+    const Normalised scaled = rounded_product_in_words(m, p.high, p.low, p.exponent, direction);
+    return UnitScaled{scaled.significand, scaled.exponent, -k};
+}
+#endif
 
 // The scaling of m under a narrowed precision, in one rounding of the arithmetic, its result
 // rounded in `direction`: out of line, one function a rounding.
@@ -242,11 +277,12 @@ template <class R>
         if constexpr (kWordsOf64Bits)
             return scale_beyond_exact_reach<SideOfOne::kEither>(m, binary, direction,
                                                                 a.magnitude_rounding);
+#if defined(__i386__)
         if (binary >= 0)
             return scale_beyond_exact_reach<SideOfOne::kAbove>(m, binary, direction,
                                                                a.magnitude_rounding);
-        return scale_beyond_exact_reach<SideOfOne::kBelow>(m, binary, direction,
-                                                           a.magnitude_rounding);
+        return scale_below_one_in_words(m, binary, direction, a.magnitude_rounding);
+#endif
     }
     const auto narrowed = [&](auto round) {
         return scale_narrowed(m, binary, direction, a, round);
