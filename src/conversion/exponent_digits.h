@@ -47,6 +47,15 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
         const UnitScaled unit = normalise(x.magnitude(), x.negative, arithmetic);
         if (unit.out_of_reach())
             return tiny_digits<F>(x, ndigit, arithmetic, decpt, buf, len);
+        // The common case: the normalised value's digits with none of the fixed conversion's
+        // questions about its integer part.
+        if (within_unit_reach(unit.value(), ndigit - 1)) [[likely]] {
+            if (unit_digits_of<F>(unit.value(), arithmetic.magnitude_rounding,
+                                  TextRoom(ndigit - 1, len), decpt, buf) != 0)
+                return -1;
+            *decpt += unit.decimal_exponent;
+            return 0;
+        }
         scaled = finite_value(x.negative, unit.value());
         exponent = unit.decimal_exponent;
     }
