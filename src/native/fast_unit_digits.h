@@ -23,8 +23,9 @@ namespace qefgcvt {
 
 #if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
 // What a buffer of at least kUnitStoreBytes takes in fixed stores: the nineteen digits of a
-// left-aligned number and the terminator.
-inline constexpr size_t kUnitStoreBytes = 20;
+// left-aligned number, the terminator over one of them or, at 18 places, past them where the
+// room check saw a buffer of 21 bytes or more.
+inline constexpr size_t kUnitStoreBytes = 19;
 
 // The 19 digits of n < 10^19, zero padded, at out[0 .. 19): 3 above 10^16 as a digit and a pair,
 // then 16, with no branch on the value. write_nineteen_digits(42, out) writes
