@@ -42,7 +42,8 @@ inline void write_nineteen_digits(uint64_t n, char* out) noexcept {
 }
 #endif
 
-// For v within_unit_reach (formatter.h) at room.places. Inlined into exponent notation's conversion.
+// For v within_unit_reach (formatter.h) at room.places. Inlined into exponent notation's
+// conversion.
 [[gnu::always_inline]] inline int fast_unit_digits(Magnitude v, Direction direction, TextRoom room,
                                                    int* decpt, char* buf) noexcept {
     const int places = room.places;
