@@ -62,6 +62,14 @@ static const struct qtest_case qtest_exponent_cases[] = {
     {1.0L, 3, 128, QTEST_OK("100", 1, 0)},
     {10.0L, 3, 128, QTEST_OK("100", 2, 0)},
     {9.99L, 2, 128, QTEST_OK("100", 2, 0)},         // carries to 10.0: one digit more
+    {9.99L, 2, 4, QTEST_FAILED(0)},                 // "10.0" needs five bytes
+    {9.999999999999999999L, 18, 21, QTEST_OK("1000000000000000000", 2, 0)},  // a carry at 17 places
+    {9.999999999999999999L, 18, 20, QTEST_FAILED(0)},
+    {-1.25L, 19, 21, QTEST_OK("1250000000000000000", 1, 1)},  // 18 places in the fewest bytes
+    {-1.25L, 19, 20, QTEST_FAILED(1)},
+    {1.25L, 16, 18, QTEST_OK("1250000000000000", 1, 0)},
+    {1.25L, 17, 19, QTEST_OK("12500000000000000", 1, 0)},
+    {1.25L, 20, 128, QTEST_OK("12500000000000000000", 1, 0)},
     {1e300L, 5, 128, QTEST_OK("100000", 301, 0)},   // the built power 10^300 lies above it
     {0.0L, 3, 128, QTEST_OK("000", 1, 0)},
     {347.0L, 0, 128, QTEST_OK("", 3, 0)},

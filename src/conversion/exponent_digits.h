@@ -41,12 +41,23 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
     const X87Arithmetic arithmetic = caller_arithmetic();
     const Decoded x = decode(value);
     *sign = reported_sign(x);
+    // With len 0 any negative count fails alike; INT_MIN - 1 would overflow.
+    const int places = ndigit > INT_MIN ? ndigit - 1 : INT_MIN;
     Decoded scaled = x;
     int exponent = 0;
     if (x.finite() && !x.zero()) {
         const UnitScaled unit = normalise(x.magnitude(), x.negative, arithmetic);
         if (unit.out_of_reach())
             return tiny_digits<F>(x, ndigit, arithmetic, decpt, buf, len);
+        // The common case: the normalised value's digits with none of the fixed conversion's
+        // questions about its integer part.
+        if (within_unit_reach(unit.value(), places)) [[likely]] {
+            if (unit_digits_of<F>(unit.value(), arithmetic.magnitude_rounding,
+                                  TextRoom(places, len), decpt, buf) != 0)
+                return -1;
+            *decpt += unit.decimal_exponent;
+            return 0;
+        }
         scaled = finite_value(x.negative, unit.value());
         exponent = unit.decimal_exponent;
     }
@@ -55,8 +66,6 @@ int exponent_digits(long double value, int ndigit, int* decpt, int* sign, char* 
         buf[0] = '\0';
         *decpt = 1;
     } else {
-        // With len 0 any negative count fails alike; INT_MIN - 1 would overflow.
-        const int places = ndigit > INT_MIN ? ndigit - 1 : INT_MIN;
         if (fixed_digits_of<F>(scaled, places, arithmetic, decpt, buf, len) != 0) return -1;
     }
     *decpt += exponent;

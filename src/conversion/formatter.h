@@ -31,10 +31,15 @@
 //   static constexpr bool kUsesNoHeap
 //       true where no member allocates, whatever the input.
 //
+//   int unit_digits(Magnitude v, Direction direction, TextRoom room, int* decpt, char* buf)
+//       fixed_digits' result for v within_unit_reach at room.places (below), the magnitudes
+//       exponent notation has normalised; unit_digits_of calls fixed_digits where it is absent.
+//
 // The formatters the build holds are listed once, in src/CMakeLists.txt (formatter_list.h).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "common/decoded.h"
 #include "common/rounding.h"
@@ -46,5 +51,24 @@ inline constexpr size_t kNonFiniteTextBytes = 16;
 
 template <class F>
 inline constexpr bool kUsesNoHeap = requires { requires F::kUsesNoHeap; };
+
+// The most places of unit_digits: 10^18 times a magnitude below 16 stays below 2^64.
+inline constexpr int kMostUnitPlaces = 18;
+
+// Whether v lies in [1, 16) with its significand's top bit set, and places in [0, 18].
+inline bool within_unit_reach(Magnitude v, int places) noexcept {
+    return static_cast<unsigned>(v.exponent + 63) < 4 && (v.significand >> 63) != 0 &&
+           static_cast<unsigned>(places) <= kMostUnitPlaces;
+}
+
+// F::unit_digits where F has it, else F::fixed_digits: the same digit result.
+template <class F>
+[[gnu::always_inline]] inline int unit_digits_of(Magnitude v, Direction direction, TextRoom room,
+                                                 int* decpt, char* buf) noexcept {
+    if constexpr (requires { F::unit_digits(v, direction, room, decpt, buf); })
+        return F::unit_digits(v, direction, room, decpt, buf);
+    else
+        return F::fixed_digits(v, direction, room, decpt, buf);
+}
 
 }  // namespace qefgcvt

@@ -1,7 +1,8 @@
 // The library's own exact formatter: the digit result (formatter.h) from the decoded 80-bit value
 // itself, with no heap and bounded work. One dispatch: the fast path in 64/128-bit arithmetic
 // (fast_digits.h) where the value and places are within its reach, else the exact path on big
-// numbers (exact_digits.h), which answers everything.
+// numbers (exact_digits.h), which answers everything. Exponent notation's normalised values take
+// a path of their own (fast_unit_digits.h).
 //
 // NativeFormatter::fixed_digits({0x8000000000000000, -66} (0.125), kNearestEven, TextRoom(2, 8),
 // &decpt, buf) writes "12" (ties to even) with decpt 0; 1.0 at 1000000 places into 8 bytes
@@ -16,6 +17,7 @@
 #include "conversion/text_room.h"
 #include "native/exact_digits.h"
 #include "native/fast_digits.h"
+#include "native/fast_unit_digits.h"
 
 namespace qefgcvt {
 
@@ -29,6 +31,12 @@ struct NativeFormatter {
             return fast_digits(v, direction, room, decpt, buf);
         // ---- beyond the fast path's reach: the exact path ----
         return exact_digits(v, direction, room, decpt, buf);
+    }
+
+    // Inlined into exponent notation's conversion: its fast path.
+    [[gnu::always_inline]] static int unit_digits(Magnitude v, Direction direction, TextRoom room,
+                                                  int* decpt, char* buf) noexcept {
+        return fast_unit_digits(v, direction, room, decpt, buf);
     }
 
     static int scientific_digits(Magnitude v, int ndigit, Direction direction, int* decpt,

@@ -174,15 +174,11 @@ Scaling narrowed_scaling_of(Normalised m, int binary, const NarrowedChain& chain
 }
 
 // The scaling of a normalised magnitude m of binary exponent `binary` within the exact reach at
-// full precision, its result rounded in `direction`: one function for every direction, out of line
-// on x86_64 and inlined on i686 (doc/performance-notes.md says why).
-#if defined(__x86_64__)
-[[gnu::noinline]] inline
-#else
-[[gnu::always_inline]] inline
-#endif
-UnitScaled scale_within_exact_reach(Normalised m, int binary, Direction direction,
-                                    Direction chain_rounding) noexcept {
+// full precision, its result rounded in `direction`: one function for every direction, inlined
+// (doc/performance-notes.md says why).
+[[gnu::always_inline]] inline UnitScaled scale_within_exact_reach(Normalised m, int binary,
+                                                                  Direction direction,
+                                                                  Direction chain_rounding) noexcept {
     return unit_scaled(exact_scaling_of(m, binary, chain_rounding), direction, kSignificandBits);
 }
 
