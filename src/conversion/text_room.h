@@ -38,11 +38,22 @@ struct TextRoom {
     // Whether the text with `integer_digits` integer digits fits with its terminator. The radix
     // is looked up only where its length decides, as a character takes at most MB_LEN_MAX bytes.
     bool fits(uint64_t integer_digits) const noexcept {
-        const bool with_radix = places > 0 && counts_radix;
-        const uint64_t digits = integer_digits + static_cast<uint64_t>(places);
-        if (digits + (with_radix ? MB_LEN_MAX : 0) < len) [[likely]]
-            return true;
-        return digits + (with_radix ? locale_radix().length : 0) < len;
+        return fits(integer_digits, radix_bytes(integer_digits));
+    }
+
+    // The bytes to count for the radix of a text of at most `most_integer_digits` integer digits:
+    // MB_LEN_MAX where such a text fits whatever the radix, else the locale's radix's; 0 without
+    // a radix. TextRoom(2, 64).radix_bytes(20) is MB_LEN_MAX, with no lookup.
+    size_t radix_bytes(uint64_t most_integer_digits) const noexcept {
+        if (places == 0 || !counts_radix) return 0;
+        if (most_integer_digits + static_cast<uint64_t>(places) + MB_LEN_MAX < len) [[likely]]
+            return MB_LEN_MAX;
+        return locale_radix().length;
+    }
+
+    // fits, given radix_bytes of at most so many integer digits.
+    bool fits(uint64_t integer_digits, size_t radix) const noexcept {
+        return integer_digits + static_cast<uint64_t>(places) + radix < len;
     }
 };
 
