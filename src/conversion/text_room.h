@@ -38,7 +38,11 @@ struct TextRoom {
     // Whether the text with `integer_digits` integer digits fits with its terminator. The radix
     // is looked up only where its length decides, as a character takes at most MB_LEN_MAX bytes.
     bool fits(uint64_t integer_digits) const noexcept {
-        return fits(integer_digits, radix_bytes(integer_digits));
+        const bool with_radix = places > 0 && counts_radix;
+        const uint64_t digits = integer_digits + static_cast<uint64_t>(places);
+        if (digits + (with_radix ? MB_LEN_MAX : 0) < len) [[likely]]
+            return true;
+        return digits + (with_radix ? locale_radix().length : 0) < len;
     }
 
     // The bytes to count for the radix of a text of at most `most_integer_digits` integer digits:
@@ -51,7 +55,8 @@ struct TextRoom {
         return locale_radix().length;
     }
 
-    // fits, given radix_bytes of at most so many integer digits.
+    // fits, given radix_bytes of at most so many integer digits: the same answer, with the
+    // lookup made ahead.
     bool fits(uint64_t integer_digits, size_t radix) const noexcept {
         return integer_digits + static_cast<uint64_t>(places) + radix < len;
     }
