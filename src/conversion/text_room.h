@@ -44,6 +44,22 @@ struct TextRoom {
             return true;
         return digits + (with_radix ? locale_radix().length : 0) < len;
     }
+
+    // The bytes to count for the radix of a text of at most `most_integer_digits` integer digits:
+    // MB_LEN_MAX where such a text fits whatever the radix, else the locale's radix's; 0 without
+    // a radix. TextRoom(2, 64).radix_bytes(20) is MB_LEN_MAX, with no lookup.
+    size_t radix_bytes(uint64_t most_integer_digits) const noexcept {
+        if (places == 0 || !counts_radix) return 0;
+        if (most_integer_digits + static_cast<uint64_t>(places) + MB_LEN_MAX < len) [[likely]]
+            return MB_LEN_MAX;
+        return locale_radix().length;
+    }
+
+    // fits, given radix_bytes of at most so many integer digits: the same answer, with the
+    // lookup made ahead.
+    bool fits(uint64_t integer_digits, size_t radix) const noexcept {
+        return integer_digits + static_cast<uint64_t>(places) + radix < len;
+    }
 };
 
 }  // namespace qefgcvt

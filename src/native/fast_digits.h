@@ -7,12 +7,14 @@
 // nothing, where room says the text does not fit.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "common/assert.h"
 #include "common/decoded.h"
+#include "common/estimates.h"
 #include "common/rounding.h"
 #include "conversion/text_room.h"
 #include "native/decimal.h"
@@ -65,6 +67,20 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int places = room.places;
     const uint64_t significand = v.significand;
     QEFGCVT_ASSERT(within_fast_reach(v, places));
+    // On x86_64 the radix is looked up (where the room needs it) ahead of the arithmetic, for at
+    // most the digits of an integer part below 2^(exponent + 64), which v is below; on i686,
+    // whose few registers the early call crowds, after it, for the integer digits found.
+#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
+    const size_t radix = room.radix_bytes(
+        static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
+    const auto fits = [&](int integer_digits) {
+        return room.fits(static_cast<uint64_t>(integer_digits), radix);
+    };
+#else
+    const auto fits = [&](int integer_digits) {
+        return room.fits(static_cast<uint64_t>(integer_digits));
+    };
+#endif
     // The digits as one number n = integer * 10^places + fraction where that fits a word (always
     // so in [1, 10), as exponent notation asks), else the integer part and the fraction apart.
     uint64_t n = 0;
@@ -77,7 +93,7 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int number_digits = decimal_length(n);
     const int integer_digits = !one_number ? decimal_length(d.integer)
                                : integer_zero ? 1 : number_digits - places;
-    if (!room.fits(static_cast<uint64_t>(integer_digits))) return -1;
+    if (!fits(integer_digits)) return -1;
 
     // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
     const bool from_integer = !integer_zero || places == 0 || significand == 0;
