@@ -32,12 +32,14 @@ if [ ! -d "$old_source" ]; then
 fi
 
 # build_library SOURCE BUILD [CMAKE ARGS...]: builds SOURCE's shared library in BUILD and prints
-# its path.
+# its path; fails, printing nothing, where either step fails (errexit does not reach into the
+# command substitution that calls it).
 build_library() {
   local source=$1 build=$2
   shift 2
-  cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >/dev/null
-  cmake --build "$build" -j "$jobs" --target qefgcvt_r >/dev/null
+  cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@" >/dev/null ||
+    return
+  cmake --build "$build" -j "$jobs" --target qefgcvt_r >/dev/null || return
   find "$build" -name libqefgcvt_r.so -print -quit
 }
 
@@ -47,7 +49,7 @@ for target in x86_64 i686; do
   args=()
   [ "$target" = i686 ] && args=("${I686_TOOLCHAIN[@]}")
   echo "== $target: ${commit:0:12} against the working tree"
-  old_library=$(build_library "$old_source" "$work/old-$target" "${args[@]}")
+  old_library=$(build_library "$old_source" "$work/old-${commit:0:12}-$target" "${args[@]}")
   new_library=$(build_library "$ROOT" "$work/new-$target" "${args[@]}")
   cmake -S "$ROOT/tools" -B "$work/tools-$target" "${args[@]}" >/dev/null
   cmake --build "$work/tools-$target" -j "$jobs" >/dev/null
