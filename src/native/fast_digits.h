@@ -71,8 +71,12 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     // most the digits of an integer part below 2^(exponent + 64), which v is below; on i686,
     // whose few registers the early call crowds, after it, for the integer digits found.
 #if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-    const size_t radix = room.radix_bytes(
-        static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
+    // A buffer with room for the most digits of any integer part below 2^64 and any radix needs
+    // neither the bound nor the lookup: every text fits there, whatever radix is counted.
+    size_t radix = MB_LEN_MAX;
+    if (room.len <= static_cast<size_t>(kPointInScratch + places + MB_LEN_MAX)) [[unlikely]]
+        radix = room.radix_bytes(
+            static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
     const auto fits = [&](int integer_digits) {
         return room.fits(static_cast<uint64_t>(integer_digits), radix);
     };
