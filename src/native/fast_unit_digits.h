@@ -26,20 +26,6 @@ namespace qefgcvt {
 // left-aligned number, the terminator over one of them or, at 18 places, past them where the
 // room check saw a buffer of 21 bytes or more.
 inline constexpr size_t kUnitStoreBytes = 19;
-
-// The 19 digits of n < 10^19, zero padded, at out[0 .. 19): 3 above 10^16 as a digit and a pair,
-// then 16, with no branch on the value. write_nineteen_digits(42, out) writes
-// "0000000000000000042".
-inline void write_nineteen_digits(uint64_t n, char* out) noexcept {
-    QEFGCVT_ASSERT(n < kPowersOfTen[kMaxPowerOfTen64]);
-    const uint64_t top = quotient_by(n, kOver10To16);  // below 1000
-    const uint64_t eights = quotient_by(n, kOver10To8);
-    const uint32_t pair = static_cast<uint32_t>(top % 100);
-    out[0] = static_cast<char>('0' + top / 100);
-    std::memcpy(out + 1, &kDigitPairs[2 * pair], 2);
-    write_sixteen_digits_of_halves(eights - top * kOver10To8.divisor,
-                                   n - eights * kOver10To8.divisor, out + 3);
-}
 #endif
 
 // For v within_unit_reach (formatter.h) at room.places. Inlined into exponent notation's
