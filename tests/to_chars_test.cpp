@@ -31,8 +31,8 @@
 
 #include "qefgcvt_to_chars.h"
 #include "qefgcvt_to_chars.hpp"
-#include "shortest_nearest.h"
 #include "support.h"
+#include "to_chars_oracle.h"
 
 extern "C" char* qefgcvt_to_chars_from_c(char* first, char* last, long double value, int format,
                                          int precision);
@@ -45,23 +45,13 @@ constexpr int kFormats[] = {QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED, QEFGCVT_GENERAL, 
 // The shortest forms' formats, QEFGCVT_PLAIN for std::to_chars(first, last, value).
 constexpr int kShortestFormats[] = {QEFGCVT_PLAIN, QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED,
                                     QEFGCVT_GENERAL, QEFGCVT_HEX};
-// The precision that stands for none, the shortest forms, in these tests: one that no case of
-// the precision forms takes (INT_MIN does).
-constexpr int kShortest = INT_MIN + 1;
-
 long env_or(const char* name, long fallback) {
     const char* text = std::getenv(name);
     return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-// The oracle is libstdc++'s std::to_chars. libc++'s converts a long double as a double (its
-// LDBL_TRUE_MIN is 0), so the tests that hold ours against the oracle run on libstdc++ alone;
-// on libc++ (stage 62) they are skipped, and the tests that need no oracle run.
-#ifdef __GLIBCXX__
-constexpr bool kLibstdcxxOracle = true;
-#else
-constexpr bool kLibstdcxxOracle = false;
-#endif
+// The tests that hold ours against libstdc++ run on libstdc++ alone; on libc++ (stage 62) they
+// are skipped, and the tests that need no oracle run.
 #define SKIP_WITHOUT_LIBSTDCXX_ORACLE() \
     if (!kLibstdcxxOracle) GTEST_SKIP() << "std::to_chars is not libstdc++'s"
 
@@ -71,19 +61,6 @@ constexpr bool kLibstdcxxOracle = false;
     if (!nearer_shortest_text(-75274249545367112642560.0L, "-7.5274249545367112643e+22", \
                               "-7.5274249545367112642e+22"))                             \
     GTEST_SKIP() << "no exact arithmetic (GMP) in this build"
-
-// libstdc++'s text, or "<too large>" where even 40,000 bytes do not hold it.
-std::string oracle(long double v, int format, int precision) {
-    static thread_local std::vector<char> buffer(40000);
-    char* const first = buffer.data();
-    char* const last = first + buffer.size();
-    const auto fmt = static_cast<std::chars_format>(format);
-    const std::to_chars_result r = precision != kShortest ? std::to_chars(first, last, v, fmt, precision)
-                                   : format == QEFGCVT_PLAIN ? std::to_chars(first, last, v)
-                                                             : std::to_chars(first, last, v, fmt);
-    if (r.ec != std::errc{}) return "<too large>";
-    return std::string(buffer.data(), r.ptr);
-}
 
 // Ours into a buffer of exactly `len` bytes followed by guard bytes.
 struct Ours {
@@ -103,31 +80,18 @@ Ours ours(long double v, int format, int precision, size_t len) {
     return r;
 }
 
-bool pseudo_denormal(long double v) {
-    const Bits b = bits_of(v);
-    return (b.sign_exponent & 0x7FFF) == 0 && (b.significand >> 63) != 0;
-}
-
-// The value the x87 reads: a pseudo-denormal as the normal number with the same significand.
-long double as_the_x87_reads(long double v) {
-    const Bits b = bits_of(v);
-    return pseudo_denormal(v) ? from_bits(static_cast<uint16_t>(b.sign_exponent | 1), b.significand) : v;
-}
-
 // Compares one case at its mode; returns a description of what differs, or "". A shortest text
 // that differs from libstdc++'s passes where it is right by the rule of shortest_nearest.h, and
 // then counts in *nearer.
 std::string compare(long double v, int format, int precision, long* nearer = nullptr) {
-    const long double read = format == QEFGCVT_HEX ? v : as_the_x87_reads(v);
-    std::string expected = oracle(read, format, precision);
+    std::string expected = oracle(oracle_reading(v, format), format, precision);
     char label[160];
     std::snprintf(label, sizeof label, "%La (%04x:%016llx) format %d precision %d mode %d", v,
                   bits_of(v).sign_exponent, static_cast<unsigned long long>(bits_of(v).significand),
                   format, precision, std::fegetround());
     if (expected == "<too large>") return "";
     const Ours large = ours(v, format, precision, expected.size() + 100);
-    if (precision == kShortest && large.fitted && large.guards_intact && large.text != expected &&
-        nearer_shortest_text(read, large.text, expected)) {
+    if (large.fitted && large.guards_intact && differs_rightly(v, format, precision, large.text, expected)) {
         expected = large.text;
         if (nearer != nullptr) ++*nearer;
     }
@@ -526,15 +490,17 @@ TEST(ToChars, ShortestTextsAreLibstdcxxsOrNearer) {
     };
     std::mt19937_64 rng(75274);
     for (const auto& c : classes) {
-        long nearer = 0;
+        long nearer = 0, values = 0;
         for (long i = 0; i < cases; ++i) {
             const long double v = c.value(rng);
+            const long before = nearer;
             for (const int format : {QEFGCVT_PLAIN, QEFGCVT_SCIENTIFIC, QEFGCVT_GENERAL})
                 for (const long double signed_value : {v, -v})
                     ASSERT_EQ(compare(signed_value, format, kShortest, &nearer), "");
+            values += nearer > before;
         }
-        std::printf("%s: %ld values, %ld shortest texts nearer than libstdc++'s\n", c.name, cases,
-                    nearer);
+        std::printf("%s: %ld values, %ld of them with shortest texts nearer than libstdc++'s (%ld "
+                    "texts)\n", c.name, cases, values, nearer);
     }
     long double v = -75274249545367112642560.0L;
     EXPECT_EQ(bits_of(v).sign_exponent, 0xc04a);
