@@ -471,7 +471,8 @@ TEST(ToChars, ShortestFormsOfTheTurningClassesMatchLibstdcxx) {
 // this library's are: the classes where that happens (integers of 2^64 .. 2^200, whose 20th
 // digit libstdc++ may round the wrong way) and where it does not, each with the count of texts
 // held right by the rule of shortest_nearest.h. QEFGCVT_TO_CHARS_NEARER_CASES sets the values a
-// class (default 100,000), each in three shortest formats and either sign.
+// class (default 100,000), each in three shortest formats and either sign, and
+// QEFGCVT_TO_CHARS_SEED a different sequence.
 TEST(ToChars, ShortestTextsAreLibstdcxxsOrNearer) {
     SKIP_WITHOUT_LIBSTDCXX_ORACLE();
     SKIP_WITHOUT_EXACT_ARITHMETIC();
@@ -488,19 +489,30 @@ TEST(ToChars, ShortestTextsAreLibstdcxxsOrNearer) {
         {"the whole range", [](std::mt19937_64& rng) { return random_finite(rng, 0, 0x7FFE); }},
         {"1e-20 .. 1e20", [](std::mt19937_64& rng) { return random_finite(rng, 16383 - 67, 16383 + 67); }},
     };
-    std::mt19937_64 rng(75274);
+    std::mt19937_64 rng(static_cast<uint64_t>(env_or("QEFGCVT_TO_CHARS_SEED", 75274)));
+    constexpr int kNearerFormats[] = {QEFGCVT_PLAIN, QEFGCVT_SCIENTIFIC, QEFGCVT_GENERAL};
     for (const auto& c : classes) {
-        long nearer = 0, values = 0;
+        long values = 0, texts[std::size(kNearerFormats)] = {};
+        long double smallest = HUGE_VALL, largest = 0;
         for (long i = 0; i < cases; ++i) {
             const long double v = c.value(rng);
-            const long before = nearer;
-            for (const int format : {QEFGCVT_PLAIN, QEFGCVT_SCIENTIFIC, QEFGCVT_GENERAL})
+            bool differs = false;
+            for (size_t f = 0; f < std::size(kNearerFormats); ++f) {
+                const long before = texts[f];
                 for (const long double signed_value : {v, -v})
-                    ASSERT_EQ(compare(signed_value, format, kShortest, &nearer), "");
-            values += nearer > before;
+                    ASSERT_EQ(compare(signed_value, kNearerFormats[f], kShortest, &texts[f]), "");
+                differs |= texts[f] > before;
+            }
+            if (!differs) continue;
+            ++values;
+            smallest = std::min(smallest, std::fabs(v));
+            largest = std::max(largest, std::fabs(v));
         }
-        std::printf("%s: %ld values, %ld of them with shortest texts nearer than libstdc++'s (%ld "
-                    "texts)\n", c.name, cases, values, nearer);
+        std::printf("%s: %ld values, %ld of them with shortest texts nearer than libstdc++'s "
+                    "(plain %ld, scientific %ld, general %ld texts, either sign)", c.name, cases,
+                    values, texts[0], texts[1], texts[2]);
+        if (values > 0) std::printf(", magnitudes %.3Lg .. %.3Lg", smallest, largest);
+        std::printf("\n");
     }
     long double v = -75274249545367112642560.0L;
     EXPECT_EQ(bits_of(v).sign_exponent, 0xc04a);
