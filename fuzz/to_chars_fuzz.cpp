@@ -9,8 +9,8 @@
 // little-endian), 4 bytes of precision, 1 byte: the format (bits 0-2: QEFGCVT_PLAIN, the four
 // formats, and three unknown ones), the shortest form, without a precision (bit 3), the rounding
 // mode (bits 4-5). A precision beyond kMaxPrecision stands for itself: its text is the one at
-// kMaxPrecision in general format and longer than kMaxPrecision bytes in the others; one below -1
-// is -1's.
+// kMaxPrecision in general format and for infinities and NaNs, and longer than kMaxPrecision
+// bytes for the others; one below -1 is -1's.
 #include <cfenv>
 #include <cstdint>
 #include <cstdio>
@@ -89,6 +89,13 @@ std::string oracle(const Input& in, int precision) {
     return text;
 }
 
+// Whether libstdc++ writes the value as inf or nan, whatever the precision.
+bool reads_as_infinity_or_nan(const Input& in) {
+    const std::string text = oracle(in, 0);
+    const char first = text[text[0] == '-' ? 1 : 0];
+    return first == 'i' || first == 'n';
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -102,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const bool beyond = in.precision != qtest::kShortest && in.precision > kMaxPrecision;
-    if (beyond && in.format != QEFGCVT_GENERAL) {
+    if (beyond && in.format != QEFGCVT_GENERAL && !reads_as_infinity_or_nan(in)) {
         const std::string got = ours(in, kMaxPrecision + 1, &fitted);
         if (fitted) fail("fits a text longer than its buffer", in, "nullptr", got);
         return 0;
