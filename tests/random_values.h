@@ -86,7 +86,8 @@ inline constexpr Bits kEdges[] = {
 };
 inline constexpr size_t kLightEdges = 14;
 
-// A value of one of the encoding classes, either sign. Light values keep to what converts in a
+// A value of one of the encoding classes, either sign, the same sequence for a seed whatever the
+// compiler (every draw sequenced). Light values keep to what converts in a
 // microsecond or two, on this library and on the platform's formatter alike: magnitudes within
 // about 2^+-130. Heavy ones reach the whole range, the subnormals, pseudo-denormals, the
 // extremes and integers far beyond 2^64 among them.
@@ -98,8 +99,8 @@ inline long double random_value(std::mt19937_64& rng, bool heavy) {
     const int top_power = heavy ? 4932 : 39;
     long double v;
     if (pick < 10) {  // any 80 bits: every encoding class, canonical or not
-        v = from_bits(static_cast<uint16_t>(bottom_field + rng() % (top_field - bottom_field + 1)),
-                      rng());
+        const auto field = static_cast<uint16_t>(bottom_field + rng() % (top_field - bottom_field + 1));
+        v = from_bits(field, rng());
     } else if (pick < 25) {  // typical magnitudes, about 1e-20 .. 1e20
         v = random_finite(rng, 16383 - 67, 16383 + 67);
     } else if (pick < 30) {  // near 1
@@ -117,15 +118,18 @@ inline long double random_value(std::mt19937_64& rng, bool heavy) {
                  rng);
     } else if (pick < 70) {  // integers below 2^64; in heavy cases times up to 2^200 or 2^16000
         v = static_cast<long double>(rng() >> (rng() % 64));
-        if (heavy) v = std::ldexp(v, static_cast<int>(rng() % ((rng() & 1) ? 201 : 16000)));
+        if (heavy) {
+            const uint64_t scales = (rng() & 1) ? 201 : 16000;
+            v = std::ldexp(v, static_cast<int>(rng() % scales));
+        }
     } else if (pick < 76 && heavy) {  // subnormals and pseudo-denormals
         const uint64_t significand = rng() >> (rng() % 64);
         v = from_bits(0, (rng() % 4 == 0) ? significand | (uint64_t{1} << 63) : significand >> 1);
     } else if (pick < 82) {  // unnormals, pseudo-infinities and pseudo-NaNs
         const uint64_t significand = (rng() >> (rng() % 64)) & (UINT64_MAX >> 1);
         const int field = bottom_field + static_cast<int>(rng() % (top_field - bottom_field));
-        v = from_bits(static_cast<uint16_t>((rng() & 1) ? 0x7FFF : std::max(field, 1)),
-                      rng() % 8 == 0 ? 0 : significand);
+        const auto sign_exponent = static_cast<uint16_t>((rng() & 1) ? 0x7FFF : std::max(field, 1));
+        v = from_bits(sign_exponent, rng() % 8 == 0 ? 0 : significand);
     } else {  // the edges
         const Bits& e = kEdges[rng() % (heavy ? std::size(kEdges) : kLightEdges)];
         v = from_bits(e.sign_exponent, e.significand);

@@ -483,8 +483,8 @@ TEST(ToChars, ShortestTextsAreLibstdcxxsOrNearer) {
     } classes[] = {
         {"integers of 2^64 .. 2^200",
          [](std::mt19937_64& rng) {
-             return std::ldexp(static_cast<long double>(rng() | uint64_t{1} << 63),
-                               1 + static_cast<int>(rng() % 136));
+             const auto significand = static_cast<long double>(rng() | uint64_t{1} << 63);
+             return std::ldexp(significand, 1 + static_cast<int>(rng() % 136));
          }},
         {"the whole range", [](std::mt19937_64& rng) { return random_finite(rng, 0, 0x7FFE); }},
         {"1e-20 .. 1e20", [](std::mt19937_64& rng) { return random_finite(rng, 16383 - 67, 16383 + 67); }},
