@@ -1,4 +1,5 @@
-// The native formatter against the platform formatter: random values of every class, precisions
+// The native formatter against the platform formatter: random values of every class
+// (random_values.h, the generator tools/library_identity draws from too), precisions
 // and digit counts from extreme to typical, buffers at the fit boundary, all four rounding modes
 // and three locales. Both whole conversions must agree (status, digits, decpt, sign), and so must
 // the formatter seam itself (text and returned length).
