@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (fitted) fail("fits a text longer than its buffer", in, "nullptr", got);
         return 0;
     }
-    const int oracle_precision = beyond                 ? kMaxPrecision
-                                 : in.precision == qtest::kShortest || in.precision >= -1 ? in.precision
-                                                                                           : -1;
+    int oracle_precision = in.precision;
+    if (beyond) oracle_precision = kMaxPrecision;
+    else if (in.precision != qtest::kShortest && in.precision < -1) oracle_precision = -1;
     std::string expected = oracle(in, oracle_precision);
     if (expected == "<too large>") fail("has no oracle", in, expected, "");
 
