@@ -8,7 +8,7 @@ require_packages pkgconf man-db groff-base
 # check_installed_tree PREFIX [COMPILER FLAGS...]: what `cmake --install` promises is there;
 # the manual pages render without a warning and their examples print what they show.
 check_installed_tree() {
-  local prefix=$1 page warnings library exports
+  local prefix=$1 page warnings library exports flags
   shift
   for file in include/qefgcvt_r.h include/qefgcvt_to_chars.h include/qefgcvt_to_chars.hpp \
     lib/cmake/qefgcvt_r/qefgcvt_r-config.cmake lib/cmake/qefgcvt_r/qefgcvt_r-config-version.cmake \
@@ -28,9 +28,10 @@ check_installed_tree() {
       install_fail "lib$library.so.1's SONAME is not lib$library.so.1"
     EXPORTS=$exports sh "$ROOT/tests/check_exports.sh" "$prefix/lib/lib$library.so.1"
     # Relocatable: the flags name the prefix through the .pc file's own place.
-    [ "$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs "$library")" = \
-      "-I$prefix/lib/pkgconfig/../../include -L$prefix/lib/pkgconfig/../../lib -l$library" ] ||
-      install_fail "$library.pc: $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs "$library")"
+    # shellcheck disable=SC2046 # pkg-config's words, without its trailing space
+    flags=$(echo $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs "$library"))
+    [ "$flags" = "-I$prefix/lib/pkgconfig/../../include -L$prefix/lib/pkgconfig/../../lib -l$library" ] ||
+      install_fail "$library.pc: $flags"
   done
   for page in "$prefix"/share/man/man3/*.3; do
     warnings=$({ man --warnings -l "$page" >/dev/null; } 2>&1)

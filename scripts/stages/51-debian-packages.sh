@@ -74,7 +74,9 @@ else
     fi
     # The .pc files name /usr plainly: pkg-config leaves out the system's directories.
     for library in qefgcvt_r qefgcvt_to_chars; do
-      flags=$(PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --cflags --libs $library 2>&1) || true
+      # shellcheck disable=SC2046 # pkg-config's words, without its trailing space
+      flags=$(echo $(PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --cflags --libs $library 2>&1)) || true
+      echo "   pkg-config --cflags --libs $library: $flags"
       [ "$deb_status" -ne 0 ] || [ "$flags" = "-l$library" ] || [ "$flags" = "-L$libdir -l$library" ] ||
         { echo "pkg-config $library: $flags"; deb_status=1; }
     done
