@@ -23,7 +23,7 @@ for mode in "c -std=gnu99" "c -std=c99" "c -std=gnu17" "c -std=c17" "c -std=c17 
     for order in stdlib-first header-first; do
       define=
       [ "$order" = header-first ] || define=-DSTDLIB_FIRST
-      program=$work/null_buffer_$(echo "$language$std$level-$order" | tr -c 'A-Za-z0-9+_-' _)
+      program=$work/null_buffer_$(printf '%s' "$language$std$level-$order" | tr -c 'A-Za-z0-9+_-' _)
       # shellcheck disable=SC2086 # std holds the mode's flags, word by word
       if ! "$compiler" "$@" -x "$language" $std $level $define -I"$include" \
           "$here/null_buffer_caller.c" -x none -o "$program" -L"$libdir" -Wl,-rpath,"$libdir" \
