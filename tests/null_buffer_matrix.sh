@@ -26,8 +26,8 @@ for mode in "c -std=gnu99" "c -std=c99" "c -std=gnu17" "c -std=c17" "c -std=c17 
       [ "$order" = header-first ] || define=-DSTDLIB_FIRST
       program=$work/null_buffer_$(printf '%s' "$language$std$level-$order" | tr -c 'A-Za-z0-9+_-' _)
       # shellcheck disable=SC2086 # std holds the mode's flags, word by word
-      if ! "$compiler" "$@" -Wall -Wextra -Wpedantic -Werror -x "$language" $std $level $define -I"$include" \
-          "$here/null_buffer_caller.c" -x none -o "$program" -L"$libdir" -Wl,-rpath,"$libdir" \
+      if ! "$compiler" "$@" -Wall -Wextra -Wpedantic -Werror -x "$language" $std $level $define \
+          -I"$include" "$here/null_buffer_caller.c" -x none -o "$program" -L"$libdir" -Wl,-rpath,"$libdir" \
           -lqefgcvt_r 2>"$program.log"; then
         result="does not build: $(head -n 3 "$program.log")"
         status=1
