@@ -173,8 +173,8 @@ position and the sign, in the caller's rounding mode and locale, with no
 heap, no state and no lock. qfcvt_r at zero or more places is correctly
 rounded; qecvt_r, and qfcvt_r to the left of the point, take the digits of
 the value scaled by powers of ten in long double arithmetic, which is not
-exact. qefgcvt_to_chars writes the text that std::to_chars gives for one,
-every digit correctly rounded to nearest.")
+exact. qefgcvt_to_chars writes one in std::to_chars's formats, every digit
+correctly rounded to nearest.")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "digits of x87 80-bit long double values (shared library)
 ${QEFGCVT_DESCRIPTION}
 .
