@@ -175,8 +175,9 @@ inline void write_head(char* out, size_t head, uint64_t significand) noexcept {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);
     } else if (head >= 4) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), text);
-        if (head > 8)
-            store4(out + 8, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(text, 8))));
+        // c7 .. c10 where the head has them, else over its first 4 bytes past it.
+        store4(out + (head < 8 ? head : 8),
+               static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(text, 8))));
     } else {
         store4(out, static_cast<uint32_t>(_mm_cvtsi128_si32(text)));
     }
