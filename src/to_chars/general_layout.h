@@ -135,8 +135,13 @@ inline char* general_text(char* out, char* last, Magnitude v, int precision,
         *out = '0';
         return out + 1;
     }
-    const int bound = significant_digits_at_most(v);
-    const int n = precision < bound ? precision : bound;
+    // Up to 19 digits the precision's count serves as it is: those beyond the value's are zeros,
+    // which go with the trailing ones.
+    int n = precision;
+    if (n > kMaxFastSignificantDigits) {
+        const int bound = significant_digits_at_most(v);
+        n = n < bound ? n : bound;
+    }
     uint64_t integer_digits;
     int fast_exponent;
     if (direction == Direction::kNearestEven && n <= kMaxFastSignificantDigits &&
