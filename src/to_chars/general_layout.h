@@ -73,23 +73,19 @@ inline char* general_fixed_layout(char* out, char* last, const char* digits, siz
     return out + count + 1;
 }
 
-// The n digits of `digits` less their trailing zeros: how many are left, at least 1. On the
-// integer where 64-bit words are native, else on its text, digit i >= 1 at text[i].
-inline int count_without_trailing_zeros(uint64_t digits, int n, const char* text) noexcept {
-    if constexpr (kWordsOf64Bits) {
-        while (n > 1 && digits % 10 == 0) {
-            digits /= 10;
-            --n;
-        }
-    } else {
-        while (n > 1 && text[n - 1] == '0') --n;
+// The n digits of `digits` less their trailing zeros: how many are left, at least 1. Counted on
+// the integer, which is ready before its text.
+inline int count_without_trailing_zeros(uint64_t digits, int n) noexcept {
+    while (n > 1 && digits % 10 == 0) {
+        digits /= 10;
+        --n;
     }
     return n;
 }
 
-// The texts of the n <= 19 digits of `digits`, in [10^(n - 1), 10^n), less their trailing zeros
-// (counted on the integer), with exponent X, into a roomy buffer: the digits are written as the
-// 19 of digits x 10^(19 - n), the first n then zeros, so that no branch follows n.
+// The texts of the n <= 19 digits of `digits`, in [10^(n - 1), 10^n), less their trailing zeros,
+// with exponent X, into a roomy buffer: the digits are written as the 19 of
+// digits x 10^(19 - n), the first n then zeros, so that no branch follows n.
 
 // Scientific notation: the 19 with a point after the first (write_point_after_first), the
 // exponent after the last digit kept. Up to 26 bytes from out.
@@ -97,7 +93,7 @@ inline char* roomy_trimmed_scientific_of(char* out, uint64_t digits, int n, int 
     QEFGCVT_ASSERT(n >= 1 && n <= kMaxPowerOfTen64 && digits >= kPowersOfTen[n - 1] &&
                    digits < kPowersOfTen[n]);
     write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - n], out);
-    const int count = count_without_trailing_zeros(digits, n, out + 1);
+    const int count = count_without_trailing_zeros(digits, n);
     return write_exponent_words(out + count + (count > 1), exponent);
 }
 
@@ -114,7 +110,7 @@ inline char* roomy_trimmed_fixed_of(char* out, uint64_t digits, int n, int expon
     char scratch[kMaxPowerOfTen64 + kDigitCopy];  // what the copies read past the 19 too
     write_up_to_twenty_digits(digits * kPowersOfTen[kMaxPowerOfTen64 - n], kMaxPowerOfTen64,
                               scratch);
-    const int count = count_without_trailing_zeros(digits, n, scratch);
+    const int count = count_without_trailing_zeros(digits, n);
     const bool small = exponent < 0;
     const int lead = choose(small, 1 - exponent, 0);
     const int integer = choose(small, count, exponent + 1);
