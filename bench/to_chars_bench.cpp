@@ -178,6 +178,11 @@ const ToCharsClass kClasses[] = {
     {"shortest_fixed.typical", {-20, 19, 0, 0}, kShortest<Format::fixed>, 8 * kPass},
     {"shortest_general.typical", {-20, 19, 0, 0}, kShortest<Format::general>, 8 * kPass},
     {"shortest_hex.typical", {-20, 19, 0, 0}, kShortest<Format::hex>, 8 * kPass},
+    // A precision drawn per input, so that no branch on it can be learnt: general at 1..19
+    // significant digits, hexadecimal at 0..16 nibbles (16 beyond the significand's 15). Last,
+    // so that the classes above keep their pools (a pool's seed is its place in this table).
+    {"general.random_precision", {-20, 19, 1, 19}, kAtPrecision<Format::general>, 8 * kPass},
+    {"hex.random_precision", {-20, 19, 0, 16}, kAtPrecision<Format::hex>, 8 * kPass},
 };
 
 std::string range(int low, int high) {

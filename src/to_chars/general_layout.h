@@ -5,7 +5,10 @@
 // [out, last) with no terminator, the end or nullptr where it does not fit.
 //
 // A value has no more significant digits than from its first to the place of its last fraction
-// bit: where the precision asks more, those are its digits and the rest zeros, removed. The
+// bit: where the precision asks more, those are its digits and the rest zeros, removed. Up to
+// 19 digits to nearest into a roomy buffer, where the 128-bit scaling decides them, the rounded
+// digits come as an integer (fast_significant_integer), their trailing zeros are counted on it
+// and they are written as 19 digits whatever their count, with no branch on it. Elsewhere the
 // digits are made on the stack where they are few, else kept in the caller's buffer as far as
 // it reaches (native/trimmed_digits.h); up to 21 digits into a roomy buffer, they are laid out in
 // copies of 24 bytes (roomy_layout.h).
@@ -15,12 +18,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "common/assert.h"
+#include "common/branchless.h"
 #include "common/decoded.h"
 #include "common/estimates.h"
 #include "common/rounding.h"
+#include "native/decimal.h"
+#include "native/fast_significant_digits.h"
 #include "native/significant_digits.h"
 #include "native/trimmed_digits.h"
 #include "to_chars/roomy_layout.h"
@@ -66,6 +73,56 @@ inline char* general_fixed_layout(char* out, char* last, const char* digits, siz
     return out + count + 1;
 }
 
+// The n digits of `digits` less their trailing zeros: how many are left, at least 1. Counted on
+// the integer, which is ready before its text.
+inline int count_without_trailing_zeros(uint64_t digits, int n) noexcept {
+    while (n > 1 && digits % 10 == 0) {
+        digits /= 10;
+        --n;
+    }
+    return n;
+}
+
+// The texts of the n <= 19 digits of `digits`, in [10^(n - 1), 10^n), less their trailing zeros,
+// with exponent X, into a roomy buffer: the digits are written as the 19 of
+// digits x 10^(19 - n), the first n then zeros, so that no branch follows n.
+
+// Scientific notation: the 19 with a point after the first (write_point_after_first), the
+// exponent after the last digit kept. Up to 26 bytes from out.
+inline char* roomy_trimmed_scientific_of(char* out, uint64_t digits, int n, int exponent) noexcept {
+    QEFGCVT_ASSERT(n >= 1 && n <= kMaxPowerOfTen64 && digits >= kPowersOfTen[n - 1] &&
+                   digits < kPowersOfTen[n]);
+    write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - n], out);
+    const int count = count_without_trailing_zeros(digits, n);
+    return write_exponent_words(out + count + (count > 1), exponent);
+}
+
+// Fixed notation, for -4 <= X < 19, with no branch on X: the 19 on the stack, then copied after
+// a lead ("0.000" for X < 0, where the digits start -X places after the point; none else),
+// then the digits after the integer part's X + 1 (after all of them for X < 0) copied one
+// place on and a point before them, whether or not any are kept: the zeros after the n digits
+// fill an integer part longer than them. The end chosen by masks. Up to 43 bytes from out.
+inline char* roomy_trimmed_fixed_of(char* out, uint64_t digits, int n, int exponent) noexcept {
+    QEFGCVT_ASSERT(n >= 1 && n <= kMaxPowerOfTen64 && digits >= kPowersOfTen[n - 1] &&
+                   digits < kPowersOfTen[n] && exponent >= -4 && exponent < kMaxPowerOfTen64);
+    constexpr int kFraction = kMaxPowerOfTen64 - 1;  // the digits after a point: at most 18
+    static_assert(5 + kMaxPowerOfTen64 + 1 + kFraction <= kRoomyBytes);  // "0.000", 19, '.'
+    char scratch[kMaxPowerOfTen64 + kDigitCopy];  // what the copies read past the 19 too
+    write_up_to_twenty_digits(digits * kPowersOfTen[kMaxPowerOfTen64 - n], kMaxPowerOfTen64,
+                              scratch);
+    const int count = count_without_trailing_zeros(digits, n);
+    const bool small = exponent < 0;
+    const int lead = choose(small, 1 - exponent, 0);
+    const int integer = choose(small, count, exponent + 1);
+    std::memcpy(out, "0.000000", 8);
+    char* const first = out + lead;
+    std::memcpy(first, scratch, kDigitCopy);
+    first[integer] = '.';
+    std::memcpy(first + integer + 1, scratch + integer, 16);
+    std::memcpy(first + integer + 1 + kFraction - 8, scratch + integer + kFraction - 8, 8);
+    return first + choose(count > integer, count + 1, integer);
+}
+
 inline char* general_text(char* out, char* last, Magnitude v, int precision,
                           Direction direction) noexcept {
     QEFGCVT_ASSERT(precision >= 1 && out <= last);
@@ -74,8 +131,22 @@ inline char* general_text(char* out, char* last, Magnitude v, int precision,
         *out = '0';
         return out + 1;
     }
-    const int bound = significant_digits_at_most(v);
-    const int n = precision < bound ? precision : bound;
+    // Up to 19 digits the precision's count serves as it is: those beyond the value's are zeros,
+    // which go with the trailing ones.
+    int n = precision;
+    if (n > kMaxFastSignificantDigits) {
+        const int bound = significant_digits_at_most(v);
+        n = n < bound ? n : bound;
+    }
+    uint64_t integer_digits;
+    int fast_exponent;
+    if (direction == Direction::kNearestEven && n <= kMaxFastSignificantDigits &&
+        roomy(out, last) && fast_significant_integer(v, n, &integer_digits, &fast_exponent))
+        [[likely]] {
+        if (precision > fast_exponent && fast_exponent >= -4)
+            return roomy_trimmed_fixed_of(out, integer_digits, n, fast_exponent);
+        return roomy_trimmed_scientific_of(out, integer_digits, n, fast_exponent);
+    }
     char scratch[kDigitScratchBytes];
     const char* digits = scratch;
     int exponent;

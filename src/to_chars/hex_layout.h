@@ -75,15 +75,8 @@ inline constexpr std::array<uint64_t, 2 * kTabledExponents + 1> kExponentWords =
     return words;
 }();
 
-inline ExponentWords exponent_words(int exponent) noexcept {
-    QEFGCVT_ASSERT(exponent > -100000 && exponent < 100000);
-    const unsigned index = static_cast<unsigned>(exponent + kTabledExponents);
-    if (index <= 2 * kTabledExponents) [[likely]] {
-        const uint64_t words = kExponentWords[index];
-        const uint32_t first = static_cast<uint32_t>(words);
-        return {first & ~uint32_t{0xFF}, static_cast<uint32_t>(words >> 32),
-                static_cast<int>(first & 0xFF)};
-    }
+// The words of exponents beyond the table's.
+inline ExponentWords untabled_exponent_words(int exponent) noexcept {
     unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
     uint64_t digits = 0;  // the last digit made, the most significant, in the lowest byte
     int count = 3;
@@ -91,6 +84,24 @@ inline ExponentWords exponent_words(int exponent) noexcept {
     const uint64_t text =
         uint64_t{'p'} << 8 | uint64_t(exponent < 0 ? '-' : '+') << 16 | digits << 24;
     return {static_cast<uint32_t>(text), static_cast<uint32_t>(text >> (8 * (count - 4))), count};
+}
+
+// Whether the table holds the exponent's words.
+inline bool tabled(int exponent) noexcept {
+    return static_cast<unsigned>(exponent + kTabledExponents) <= 2 * kTabledExponents;
+}
+
+inline ExponentWords tabled_exponent_words(int exponent) noexcept {
+    QEFGCVT_ASSERT(tabled(exponent));
+    const uint64_t words = kExponentWords[static_cast<unsigned>(exponent + kTabledExponents)];
+    const uint32_t first = static_cast<uint32_t>(words);
+    return {first & ~uint32_t{0xFF}, static_cast<uint32_t>(words >> 32),
+            static_cast<int>(first & 0xFF)};
+}
+
+inline ExponentWords exponent_words(int exponent) noexcept {
+    QEFGCVT_ASSERT(exponent > -100000 && exponent < 100000);
+    return tabled(exponent) ? tabled_exponent_words(exponent) : untabled_exponent_words(exponent);
 }
 
 // The bit position of the lowest nonzero nibble of the fraction (the 60 bits below the top
@@ -151,8 +162,8 @@ inline constexpr std::array<uint64_t, kFractionNibbles> kHalfUnitsLessOne = [] {
     return halves;
 }();
 
-// The head for shown > 0 nibbles after the point: c0 '.' c1 .. c14, those before out + head (2
-// to 16 bytes) and at most 4 past it.
+// The head c0 '.' c1 .. c14, those before out + head (0, or 2 to 16 bytes), and at most 4 bytes
+// past it.
 inline void write_head(char* out, size_t head, uint64_t significand) noexcept {
 #if defined(__x86_64__)
     // The top nibble twice, then the 14 after it: c0 c0 c1 .. c14, the second c0 made '.'.
@@ -164,8 +175,9 @@ inline void write_head(char* out, size_t head, uint64_t significand) noexcept {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);
     } else if (head >= 4) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), text);
-        if (head > 8)
-            store4(out + 8, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(text, 8))));
+        // c7 .. c10 where the head has them, else over its first 4 bytes past it.
+        store4(out + (head < 8 ? head : 8),
+               static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(text, 8))));
     } else {
         store4(out, static_cast<uint32_t>(_mm_cvtsi128_si32(text)));
     }
@@ -202,6 +214,31 @@ inline void write_head(char* out, size_t head, uint64_t significand) noexcept {
     return out + bytes;
 }
 
+// The text of `shown` nibbles after the point, `dropped` bits below the last of them, and the
+// exponent's words.
+inline char* hex_text_laid_out(char* first, char* last, bool negative, uint64_t significand,
+                               unsigned shown, unsigned dropped, ExponentWords tail) noexcept {
+    const size_t head = shown > 0 ? shown + 1 : 0;  // "h." and all but the last nibble shown
+    const size_t bytes = head + static_cast<size_t>(tail.count);
+    if (bytes + (negative ? 1 : 0) > static_cast<size_t>(last - first)) return nullptr;
+    *first = '-';  // written over by the text where the value is positive
+    char* const out = first + (negative ? 1 : 0);
+    write_head(out, head, significand);
+    store4(out + bytes - 4, tail.second);
+    const char final = kHexDigits[nibble_at(significand, dropped)];  // the last nibble shown
+    store4(out + head, tail.first | static_cast<unsigned char>(final));
+    return out + bytes;
+}
+
+// The same beyond the table's exponents, apart, so that the usual texts' code makes no call
+// and keeps nothing across one.
+[[gnu::noinline]] inline char* hex_text_laid_out_far(char* first, char* last, bool negative,
+                                                     uint64_t significand, unsigned shown,
+                                                     unsigned dropped, int exponent) noexcept {
+    return hex_text_laid_out(first, last, negative, significand, shown, dropped,
+                             untabled_exponent_words(exponent));
+}
+
 }  // namespace hex_detail
 
 inline char* hex_text(char* first, char* last, bool negative, Magnitude v, int precision) noexcept {
@@ -231,17 +268,10 @@ inline char* hex_text(char* first, char* last, bool negative, Magnitude v, int p
     } else {
         return padded_hex_text(first, last, negative, significand, exponent, precision);
     }
-    const ExponentWords tail = exponent_words(exponent);
-    const size_t head = shown > 0 ? shown + 1 : 0;  // "h." and all but the last nibble shown
-    const size_t bytes = head + static_cast<size_t>(tail.count);
-    if (bytes + (negative ? 1 : 0) > static_cast<size_t>(last - first)) return nullptr;
-    *first = '-';  // written over by the text where the value is positive
-    char* const out = first + (negative ? 1 : 0);
-    if (head > 0) write_head(out, head, significand);
-    store4(out + bytes - 4, tail.second);
-    const char final = kHexDigits[nibble_at(significand, dropped)];  // the last nibble shown
-    store4(out + head, tail.first | static_cast<unsigned char>(final));
-    return out + bytes;
+    if (!tabled(exponent)) [[unlikely]]
+        return hex_text_laid_out_far(first, last, negative, significand, shown, dropped, exponent);
+    return hex_text_laid_out(first, last, negative, significand, shown, dropped,
+                             tabled_exponent_words(exponent));
 }
 
 }  // namespace qefgcvt::to_chars

@@ -45,7 +45,9 @@ constexpr Direction kNearest = Direction::kNearestEven;
 [[gnu::noinline]] char* fixed_at(char* out, char* last, Magnitude v, int precision) noexcept {
     return fixed_text(out, last, v, precision, kNearest);
 }
-[[gnu::noinline]] char* general_at(char* out, char* last, Magnitude v, int precision) noexcept {
+// General inlines everything it reaches that may be, the fast path's 128-bit scaling among it.
+[[gnu::noinline, gnu::flatten]] char* general_at(char* out, char* last, Magnitude v,
+                                                 int precision) noexcept {
     return general_text(out, last, v, precision > 0 ? precision : 1, kNearest);
 }
 
