@@ -81,6 +81,7 @@ TO_CHARS_TARGETS = {
     "fixed.large": (50, 25), "fixed.small": (50, 25),
     "scientific.large": (80, 80), "scientific.small": (80, 80),
     "shortest.typical": (10, 10), "shortest.whole_range": (10, 10),
+    "general.random_precision": (10, 6), "hex.random_precision": (4, 3),
 }
 
 
