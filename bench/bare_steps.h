@@ -22,9 +22,9 @@
 #include <cstdint>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "native/decimal.h"
-#include "native/fast_fixed.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/decimal.h"
+#include "digits/fast_fixed.h"
 #include "x87/control_word.h"
 #include "x87/unit_scaling.h"
 

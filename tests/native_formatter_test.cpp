@@ -15,7 +15,7 @@
 #include "conversions.h"
 #include "conversion/text_room.h"
 #include "formatter_adapter.h"
-#include "native/decimal.h"
+#include "arithmetic/decimal.h"
 #include "native/native_formatter.h"
 #include "platform/platform_formatter.h"
 #include "support.h"

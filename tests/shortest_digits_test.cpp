@@ -15,10 +15,10 @@
 #include <string>
 
 #include "common/decoded.h"
-#include "native/exact_order.h"
-#include "native/shortest_digits.h"
-#include "native/shortest_search.h"
-#include "native/significant_digits.h"
+#include "digits/exact_order.h"
+#include "digits/shortest_digits.h"
+#include "digits/shortest_search.h"
+#include "digits/significant_digits.h"
 #include "support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/locale_radix.h"
+#include "conversion/locale_radix.h"
 
 namespace qefgcvt {
 

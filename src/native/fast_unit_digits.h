@@ -13,11 +13,11 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
 #include "conversion/formatter.h"
 #include "conversion/text_room.h"
-#include "native/decimal.h"
+#include "arithmetic/decimal.h"
 
 namespace qefgcvt {
 

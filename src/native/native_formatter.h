@@ -12,11 +12,11 @@
 #include <cstddef>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 #include "conversion/formatter.h"
 #include "conversion/text_room.h"
-#include "native/exact_digits.h"
-#include "native/fast_digits.h"
+#include "digits/exact_digits.h"
+#include "digits/fast_digits.h"
 #include "native/fast_unit_digits.h"
 
 namespace qefgcvt {

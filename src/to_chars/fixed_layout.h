@@ -24,15 +24,15 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
 #include "conversion/text_room.h"
-#include "native/binary_point.h"
-#include "native/bignum.h"
-#include "native/decimal.h"
-#include "native/decimal_bignum.h"
-#include "native/fast_fixed.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/bignum.h"
+#include "arithmetic/decimal.h"
+#include "arithmetic/decimal_bignum.h"
+#include "digits/fast_fixed.h"
 #include "native/native_formatter.h"
 
 namespace qefgcvt::to_chars {

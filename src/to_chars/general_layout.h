@@ -19,10 +19,10 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/rounding.h"
-#include "native/significant_digits.h"
-#include "native/trimmed_digits.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
+#include "digits/significant_digits.h"
+#include "digits/trimmed_digits.h"
 #include "to_chars/roomy_layout.h"
 #include "to_chars/scientific_layout.h"
 

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "common/assert.h"
-#include "native/decimal.h"
+#include "arithmetic/decimal.h"
 #include "to_chars/exponent_text.h"
 
 namespace qefgcvt::to_chars {

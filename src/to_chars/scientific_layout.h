@@ -21,8 +21,8 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "native/significant_digits.h"
+#include "arithmetic/rounding.h"
+#include "digits/significant_digits.h"
 #include "to_chars/exponent_text.h"
 #include "to_chars/roomy_layout.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 #include "to_chars/fixed_layout.h"
 #include "to_chars/general_layout.h"
 #include "to_chars/hex_layout.h"

@@ -11,10 +11,10 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
-#include "native/binary_point.h"
-#include "native/decimal.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/decimal.h"
 
 namespace qefgcvt {
 

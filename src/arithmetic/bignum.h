@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "common/assert.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "common/rounding.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/rounding.h"
 #include "common/decoded.h"
 
 namespace qefgcvt {

@@ -1,6 +1,6 @@
-#include "native/shortest_digits.h"
+#include "digits/shortest_digits.h"
 
-#include "native/shortest_search.h"
+#include "digits/shortest_search.h"
 
 namespace qefgcvt {
 

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "common/assert.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>

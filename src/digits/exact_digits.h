@@ -10,7 +10,7 @@
 #pragma once
 
 #include "common/decoded.h"
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 #include "conversion/text_room.h"
 
 namespace qefgcvt {

@@ -1,16 +1,16 @@
-#include "native/exact_digits.h"
+#include "digits/exact_digits.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "common/assert.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "native/bignum.h"
-#include "native/binary_point.h"
-#include "native/decimal.h"
-#include "native/decimal_bignum.h"
-#include "native/deep_fraction.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/bignum.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/decimal.h"
+#include "arithmetic/decimal_bignum.h"
+#include "digits/deep_fraction.h"
 
 namespace qefgcvt {
 

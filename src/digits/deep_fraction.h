@@ -13,10 +13,10 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/estimates.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
-#include "native/powers_of_five.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/powers_of_five.h"
 
 namespace qefgcvt {
 

@@ -15,10 +15,10 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "native/bignum.h"
-#include "native/decimal.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/bignum.h"
+#include "arithmetic/decimal.h"
 
 namespace qefgcvt {
 

@@ -1,13 +1,13 @@
-#include "native/significant_digits.h"
+#include "digits/significant_digits.h"
 
 #include <cstdint>
 
 #include "common/assert.h"
 #include "conversion/text_room.h"
-#include "native/binary_point.h"
-#include "native/decimal.h"
-#include "native/decimal_bignum.h"
-#include "native/decimal_exponent.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/decimal.h"
+#include "arithmetic/decimal_bignum.h"
+#include "digits/decimal_exponent.h"
 #include "native/native_formatter.h"
 
 namespace qefgcvt {

@@ -1,12 +1,12 @@
-#include "native/trimmed_digits.h"
+#include "digits/trimmed_digits.h"
 
 #include <cstdint>
 
 #include "common/assert.h"
-#include "native/bignum.h"
-#include "native/binary_point.h"
-#include "native/decimal.h"
-#include "native/decimal_bignum.h"
+#include "arithmetic/bignum.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/decimal.h"
+#include "arithmetic/decimal_bignum.h"
 
 namespace qefgcvt {
 

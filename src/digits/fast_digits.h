@@ -14,11 +14,11 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/rounding.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
 #include "conversion/text_room.h"
-#include "native/decimal.h"
-#include "native/fast_fixed.h"
+#include "arithmetic/decimal.h"
+#include "digits/fast_fixed.h"
 
 namespace qefgcvt {
 

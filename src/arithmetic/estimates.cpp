@@ -1,7 +1,7 @@
 // The proofs of estimates.h, made once at compile time: each estimate is exact over its range.
-#include "common/estimates.h"
+#include "arithmetic/estimates.h"
 
-#include "common/wide_integer.h"
+#include "arithmetic/wide_integer.h"
 
 namespace qefgcvt {
 

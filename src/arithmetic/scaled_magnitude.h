@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/wide_integer.h"
-#include "native/powers_of_five.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/powers_of_five.h"
 
 namespace qefgcvt {
 

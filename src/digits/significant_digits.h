@@ -13,8 +13,8 @@
 #include <cstddef>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "native/fast_significant_digits.h"
+#include "arithmetic/rounding.h"
+#include "digits/fast_significant_digits.h"
 
 namespace qefgcvt {
 

@@ -10,13 +10,13 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "native/decimal.h"
-#include "native/exact_order.h"
-#include "native/powers_of_five.h"
-#include "native/scaled_magnitude.h"
-#include "native/shortest_digits.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/decimal.h"
+#include "digits/exact_order.h"
+#include "arithmetic/powers_of_five.h"
+#include "arithmetic/scaled_magnitude.h"
+#include "digits/shortest_digits.h"
 
 namespace qefgcvt {
 
