@@ -99,6 +99,12 @@ inline Decoded decode(Encoding e) noexcept {
 
 inline Decoded decode(const long double& v) noexcept { return decode(encoding(v)); }
 
+// The text of a value that is no finite number, with its sign: "inf", "-inf", "nan" or "-nan".
+inline const char* non_finite_name(const Decoded& x) noexcept {
+    if (x.kind == Decoded::Kind::kInfinity) return x.negative ? "-inf" : "inf";
+    return x.negative ? "-nan" : "nan";
+}
+
 // The value back as a long double, in the canonical encoding (NaNs as the quiet NaN of their sign).
 inline long double encode(const Decoded& x) noexcept {
     uint64_t significand = x.significand;

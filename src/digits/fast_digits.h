@@ -1,8 +1,8 @@
-// The native formatter's fast path: the fixed conversion's digit result (formatter.h) in
+// The fast path of the digits at places: the digit result (digits/digits.h) in
 // 64/128-bit arithmetic (fast_fixed.h), for magnitudes and places within its reach: at most 19
 // places and an integer part below 2^64.
 //
-// fast_digits({0xC000000000000000, -63} (1.5), kNearestEven, TextRoom(2, 64), &decpt, buf)
+// fast_digits({0xC000000000000000, -63} (1.5), kNearestEven, DigitRoom::bare(2, 64), &decpt, buf)
 // writes "150" with decpt 1; 0.012 at 3 places gives "12" with decpt -1. It returns -1, writing
 // nothing, where room says the text does not fit.
 #pragma once
@@ -16,7 +16,7 @@
 #include "common/decoded.h"
 #include "arithmetic/estimates.h"
 #include "arithmetic/rounding.h"
-#include "conversion/text_room.h"
+#include "digits/digit_room.h"
 #include "arithmetic/decimal.h"
 #include "digits/fast_fixed.h"
 
@@ -62,7 +62,7 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
 }
 
 // For v within_fast_reach at room.places. Inlined into both conversions.
-[[gnu::always_inline]] inline int fast_digits(Magnitude v, Direction direction, TextRoom room,
+[[gnu::always_inline]] inline int fast_digits(Magnitude v, Direction direction, DigitRoom room,
                                               int* decpt, char* buf) noexcept {
     const int places = room.places;
     const uint64_t significand = v.significand;
@@ -132,12 +132,12 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
         end += places;
     }
     const int first = end - count;
-    // A smaller buffer takes len - 1 bytes: the run at least (the text fits), and a size known
-    // from len alone, so that the copy's branches do not wait on the digit count.
-    if (room.len >= kCopyBytes)
+    // A smaller buffer takes buffer - 1 bytes: the run at least (the text fits), and a size
+    // known from the buffer alone, so that the copy's branches do not wait on the digit count.
+    if (room.buffer >= kCopyBytes)
         std::memcpy(buf, scratch + first, kCopyBytes);
     else
-        copy_digits(buf, scratch + first, static_cast<int>(room.len) - 1);
+        copy_digits(buf, scratch + first, static_cast<int>(room.buffer) - 1);
     buf[count] = '\0';
     return 0;
 #endif

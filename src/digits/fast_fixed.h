@@ -1,4 +1,4 @@
-// The fast path of the native formatter: round(v * 10^p) for v = m * 2^e in 64/128-bit integer
+// The fast path of the digits at places: round(v * 10^p) for v = m * 2^e in 64/128-bit integer
 // arithmetic, split into the integer part and the p fraction digits, or as one number.
 //
 // fast_fixed(0xC000000000000000, -63, 2, kNearestEven, &d) (1.5 at two places) gives

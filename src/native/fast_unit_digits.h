@@ -16,7 +16,7 @@
 #include "arithmetic/rounding.h"
 #include "arithmetic/wide_integer.h"
 #include "conversion/formatter.h"
-#include "conversion/text_room.h"
+#include "digits/digit_room.h"
 #include "arithmetic/decimal.h"
 
 namespace qefgcvt {
@@ -30,7 +30,7 @@ inline constexpr size_t kUnitStoreBytes = 19;
 
 // For v within_unit_reach (formatter.h) at room.places. Inlined into exponent notation's
 // conversion.
-[[gnu::always_inline]] inline int fast_unit_digits(Magnitude v, Direction direction, TextRoom room,
+[[gnu::always_inline]] inline int fast_unit_digits(Magnitude v, Direction direction, DigitRoom room,
                                                    int* decpt, char* buf) noexcept {
     const int places = room.places;
     QEFGCVT_ASSERT(within_unit_reach(v, places));
@@ -47,7 +47,7 @@ inline constexpr size_t kUnitStoreBytes = 19;
 #if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
     // One integer digit: n * 10^(18 - places) has its first digit first of nineteen, and those
     // go to the buffer in fixed stores, the terminator over the first digit not shown.
-    if (room.len >= kUnitStoreBytes && !two) [[likely]] {
+    if (room.buffer >= kUnitStoreBytes && !two) [[likely]] {
         write_nineteen_digits(n * kPowersOfTen[kMostUnitPlaces - places], buf);
         buf[count] = '\0';
         return 0;

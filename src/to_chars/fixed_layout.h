@@ -7,7 +7,7 @@
 // typical value), the integer part and the fraction from fast_fixed are written straight at
 // their final place in fixed-size stores that may run past the text's end (never past
 // out + kFastRoom): no digit result, no room computed, no digits moved, no call to the C
-// library. Elsewhere the native formatter's digit result is made in the caller's buffer under
+// library. Elsewhere the digits engine's digit result (digits_at_places) is made in the caller's buffer under
 // a bare room (no radix, the terminator counted): at places > 0 that is the text's own size,
 // so exact-size buffers take it, and the '.' or the leading "0.0" is laid in by moving the
 // digits up. At 0 places the terminator would take one byte more: integer parts within a word
@@ -27,13 +27,10 @@
 #include "arithmetic/estimates.h"
 #include "arithmetic/rounding.h"
 #include "arithmetic/wide_integer.h"
-#include "conversion/text_room.h"
 #include "arithmetic/binary_point.h"
 #include "arithmetic/bignum.h"
 #include "arithmetic/decimal.h"
-#include "arithmetic/decimal_bignum.h"
-#include "digits/fast_fixed.h"
-#include "native/native_formatter.h"
+#include "digits/digits.h"
 
 namespace qefgcvt::to_chars {
 
@@ -41,16 +38,11 @@ namespace qefgcvt::to_chars {
 inline constexpr int kMostExactPlaces = kMaxFractionBits;
 
 // An integer of 2^64 or more, all its digits; nullptr where they do not fit.
-[[gnu::noinline]] inline char* long_integer_text(char* out, char* last, Magnitude v) noexcept {
+inline char* long_integer_text(char* out, char* last, Magnitude v) noexcept {
     const size_t room = static_cast<size_t>(last - out);
-    // At least floor(log10(v)) + 1 >= floor((length - 1 + exponent) * log10(2)) + 1 digits.
-    const int fewest = floor_log10_pow2(bit_length(v.significand) - 1 + v.exponent) + 1;
-    if (static_cast<size_t>(fewest) > room) return nullptr;
-    const DecimalInteger integer(v.significand, v.exponent);
-    const size_t digits = static_cast<size_t>(integer.digits());
-    if (digits > room) return nullptr;
-    integer.write(out);
-    return out + digits;
+    const auto fits = [room](int digits) { return static_cast<size_t>(digits) <= room; };
+    const int digits = long_integer_digits(v, fits, out);
+    return digits < 0 ? nullptr : out + digits;
 }
 
 // 10^19, the largest power of ten in a word, with its top bit set as a divisor of two words.
@@ -206,8 +198,8 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
     // path's one fixed copy.
     char digits[kCopyBytes];
     int decpt;
-    const int status = NativeFormatter::fixed_digits(v, direction, TextRoom::bare(0, sizeof digits),
-                                                     &decpt, digits);
+    const int status = digits_at_places(v, direction, DigitRoom::bare(0, sizeof digits), &decpt,
+                                        digits);
     QEFGCVT_ASSERT(status == 0 && decpt >= 1);
     (void)status;
     const size_t count = static_cast<size_t>(decpt);
@@ -230,8 +222,7 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
     int decpt;
     // The digit result of `made` places and its terminator take the text's bytes less the '.'
     // and the zeros beyond.
-    if (NativeFormatter::fixed_digits(v, direction, TextRoom::bare(made, room - zeros), &decpt,
-                                      out) != 0)
+    if (digits_at_places(v, direction, DigitRoom::bare(made, room - zeros), &decpt, out) != 0)
         return nullptr;
     char* end;
     if (decpt > 0) {  // "ddd" "fff" -> "ddd.fff"

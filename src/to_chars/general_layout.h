@@ -19,10 +19,9 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
+#include "digits/digits.h"
 #include "arithmetic/estimates.h"
 #include "arithmetic/rounding.h"
-#include "digits/significant_digits.h"
-#include "digits/trimmed_digits.h"
 #include "to_chars/roomy_layout.h"
 #include "to_chars/scientific_layout.h"
 
@@ -81,7 +80,7 @@ inline char* general_text(char* out, char* last, Magnitude v, int precision,
     int exponent;
     size_t count;
     if (n <= kDigitsOnStack) {
-        exponent = significant_digits(v, n, direction, scratch);
+        exponent = significant_digits(v, n, direction, scratch, sizeof scratch);
         count = static_cast<size_t>(n);
         while (count > 1 && scratch[count - 1] == '0') --count;
         if (count <= kMostRoomyDigits && roomy(out, last)) {

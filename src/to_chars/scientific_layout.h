@@ -21,8 +21,8 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
+#include "digits/digits.h"
 #include "arithmetic/rounding.h"
-#include "digits/significant_digits.h"
 #include "to_chars/exponent_text.h"
 #include "to_chars/roomy_layout.h"
 
@@ -64,14 +64,16 @@ inline char* scientific_layout(char* out, char* last, const char* digits, size_t
     const int made = count < kMaxSignificantDigits ? static_cast<int>(count) : kMaxSignificantDigits;
     char scratch[kDigitScratchBytes];
     if (made <= kMostRoomyDigits && roomy(out, last)) {
-        const int exponent = significant_digits(v, made, direction, scratch);
+        const int exponent = significant_digits(v, made, direction, scratch, sizeof scratch);
         return roomy_scientific(out, scratch, made, exponent);
     }
     // Above kDigitsOnStack, the text's room past its first byte is count + 4 or more, as the
     // making needs.
-    char* digits = made <= kDigitsOnStack ? scratch : out + 1;
-    QEFGCVT_ASSERT(made <= kDigitsOnStack || significant_digits_room(made) <= room - 1);
-    const int exponent = significant_digits(v, made, direction, digits);
+    const bool on_stack = made <= kDigitsOnStack;
+    char* digits = on_stack ? scratch : out + 1;
+    const size_t bytes = on_stack ? sizeof scratch : room - 1;
+    QEFGCVT_ASSERT(significant_digits_room(made) <= bytes);
+    const int exponent = significant_digits(v, made, direction, digits, bytes);
     if (count > static_cast<size_t>(made))  // beyond every value's digits
         std::memset(digits + made, '0', count - static_cast<size_t>(made));
     return scientific_layout(out, last, digits, count, point, exponent);

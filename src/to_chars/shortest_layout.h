@@ -15,9 +15,8 @@
 #include <cstring>
 
 #include "common/decoded.h"
+#include "digits/digits.h"
 #include "arithmetic/rounding.h"
-#include "digits/shortest_digits.h"
-#include "digits/shortest_search.h"
 #include "to_chars/exponent_text.h"
 #include "to_chars/fixed_layout.h"
 #include "to_chars/general_layout.h"
