@@ -5,7 +5,7 @@
 namespace qefgcvt {
 
 #ifndef QEFGCVT_SHORTEST_DIGITS_INLINE  // i686: the one out-of-line instance
-ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::shortest_digits_by<false>(v); }
+ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::search(v); }
 #endif
 
 }  // namespace qefgcvt
