@@ -70,21 +70,22 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     // On x86_64 the radix is looked up (where the room needs it) ahead of the arithmetic, for at
     // most the digits of an integer part below 2^(exponent + 64), which v is below; on i686,
     // whose few registers the early call crowds, after it, for the integer digits found.
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
     // A buffer with room for the most digits of any integer part below 2^64 and any radix needs
     // neither the bound nor the lookup: every text fits there, whatever radix is counted.
-    size_t radix = MB_LEN_MAX;
-    if (room.len <= static_cast<size_t>(kPointInScratch + places + MB_LEN_MAX)) [[unlikely]]
-        radix = room.radix_bytes(
-            static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
+    const size_t radix = [&]() noexcept -> size_t {
+        if constexpr (kWordsOf64Bits) {
+            if (room.len <= static_cast<size_t>(kPointInScratch + places + MB_LEN_MAX)) [[unlikely]]
+                return room.radix_bytes(
+                    static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
+        }
+        return MB_LEN_MAX;
+    }();
     const auto fits = [&](int integer_digits) {
-        return room.fits(static_cast<uint64_t>(integer_digits), radix);
+        if constexpr (kWordsOf64Bits)
+            return room.fits(static_cast<uint64_t>(integer_digits), radix);
+        else
+            return room.fits(static_cast<uint64_t>(integer_digits));
     };
-#else
-    const auto fits = [&](int integer_digits) {
-        return room.fits(static_cast<uint64_t>(integer_digits));
-    };
-#endif
     // The digits as one number n = integer * 10^places + fraction where that fits a word (always
     // so in [1, 10), as exponent notation asks), else the integer part and the fraction apart.
     uint64_t n = 0;
@@ -104,18 +105,18 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int shown = number_digits - (n == 0);  // where the integer is zero, n is the fraction
     const int count = from_integer ? integer_digits + places : shown;
     *decpt = from_integer ? integer_digits : shown - places;
-#if !defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-    // Without 64-bit products (i686) fixed-work digits cost more than the branches they save:
-    // the digits that are shown, as many as there are.
-    if (one_number) {
-        write_digits(n, count, buf);
-    } else {
-        write_digits(d.integer, integer_digits, buf);
-        write_digits(d.fraction, places, buf + integer_digits);
+    if constexpr (!kWordsOf64Bits) {
+        // Without 64-bit products (i686) fixed-work digits cost more than the branches they
+        // save: the digits that are shown, as many as there are.
+        if (one_number) {
+            write_digits(n, count, buf);
+        } else {
+            write_digits(d.integer, integer_digits, buf);
+            write_digits(d.fraction, places, buf + integer_digits);
+        }
+        buf[count] = '\0';
+        return 0;
     }
-    buf[count] = '\0';
-    return 0;
-#else
     char scratch[kScratchBytes];
     // Zeros past the integer digits, in fixed-size stores: those the digits leave show as the
     // copy's tail beyond the run, and as the fraction's trailing zeros.
@@ -140,7 +141,6 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
         copy_digits(buf, scratch + first, static_cast<int>(room.buffer) - 1);
     buf[count] = '\0';
     return 0;
-#endif
 }
 
 }  // namespace qefgcvt

@@ -4,8 +4,6 @@
 
 namespace qefgcvt {
 
-#ifndef QEFGCVT_SHORTEST_DIGITS_INLINE  // i686: the one out-of-line instance
-ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::search(v); }
-#endif
+ShortestDigits shortest::search_out_of_line(Magnitude v) noexcept { return search(v); }
 
 }  // namespace qefgcvt

@@ -125,16 +125,15 @@ inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
     return {at(lower, v.narrow_below ? -1 : -2), at(fixed, 0), at(upper, 2), below};
 }
 
-// Writes n > 0 in decimal to end at text[end]; returns where its digits begin. On x86_64 all
-// twenty digits at once, leading zeros included, with no branch on n.
+// Writes n > 0 in decimal to end at text[end]; returns where its digits begin. Where the
+// target has 64-bit words all twenty digits at once, leading zeros included, with no branch on n.
 inline int write_ending_at(uint64_t n, char* text, int end) noexcept {
     QEFGCVT_ASSERT(n != 0 && end >= 20);
     const int count = decimal_length(n);
-#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
-    write_twenty_digits(n, text + end - 20);
-#else
-    write_digits(n, count, text + end - count);
-#endif
+    if constexpr (kWordsOf64Bits)
+        write_twenty_digits(n, text + end - 20);
+    else
+        write_digits(n, count, text + end - count);
     return end - count;
 }
 
@@ -217,15 +216,9 @@ inline Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
 
 // The count of '0's that end the twenty digits text[0 .. 20): 20 where all of them are.
 inline int trailing_zero_digits(const char* text) noexcept {
-    int zeros = 0;
-#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
-    // The last sixteen at once, as write_twenty_digits stored them: bit i for text[4 + i].
-    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 4));
-    const auto zero_bits =
-        static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(last, _mm_set1_epi8('0'))));
-    if (zero_bits != 0xFFFF) [[likely]] return std::countl_one(zero_bits);
-    zeros = 16;
-#endif
+    // The last sixteen at once, as write_twenty_digits stored them.
+    int zeros = trailing_zero_chars_of_sixteen(text + 4);
+    if (zeros != 16) [[likely]] return zeros;
     while (zeros < 20 && text[19 - zeros] == '0') ++zeros;
     return zeros;
 }
@@ -233,7 +226,8 @@ inline int trailing_zero_digits(const char* text) noexcept {
 // What digits_at(v, q, out) gives, where the scaled bounds decide every comparison it
 // makes and it finds the digits at its first place or the nearest at 10^q inside the interval
 // (so at most one call of digits_at): true and the digits in out; else false, out unchanged.
-// Both candidates are made and one is taken with no branch on which.
+// Both candidates are made and one is taken with no branch on which: for targets with 64-bit
+// words, which the search asks first.
 inline bool decided_digits(const Interval& v, int q, ShortestDigits& out) noexcept {
     const ScaledInterval s = scaled(v, q + 1);
     const uint64_t slack = s.upper.slack;
@@ -260,13 +254,8 @@ inline bool decided_digits(const Interval& v, int q, ShortestDigits& out) noexce
     const uint64_t high = found ? top : tens;
     const bool none = high == 0;  // a single digit at 10^q
     const int length = decimal_length(high);
-#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
     write_twenty_digits(high, out.text);
     const int zeros = trailing_zero_digits(out.text);
-#else
-    if (!none) write_digits(high, length, out.text + 20 - length);
-    const int zeros = found ? trailing_zero_digits(out.text) : 0;
-#endif
     out.text[20] = static_cast<char>('0' + last);
     out.first = 20 - length + none;
     out.count = found ? length - zeros : length + 1 - none;
@@ -301,8 +290,5 @@ inline ShortestDigits search(Magnitude v) noexcept {
 
 }  // namespace shortest
 
-#ifdef QEFGCVT_SHORTEST_DIGITS_INLINE
-inline ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::search(v); }
-#endif
 
 }  // namespace qefgcvt

@@ -75,8 +75,9 @@ inline char* integer_in_two_words_text(char* out, char* last, Magnitude v) noexc
 // text's longest, 20 integer digits, the point and 19 places.
 inline constexpr size_t kFastRoom = 40;
 
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-// x86_64: an integer part below 10^20 as its digits beyond the last sixteen (at most four) and
+// ---- by sixteens, where the target has 64-bit words (x86_64) ----
+
+// An integer part below 10^20 as its digits beyond the last sixteen (at most four) and
 // those sixteen: top * 10^16 + low, `digits` of them (1 for zero).
 struct IntegerParts {
     uint64_t top;  // < 10^4
@@ -108,7 +109,7 @@ inline char* fast_layout(char* out, IntegerParts integer, uint64_t fraction, int
 // below 10^20: 2^64 <= m * 2^e < 2^67 with m = a * 10^16 + b, and b * 2^e < 2^3 * 10^16 is
 // c * 10^16 + d, so that m * 2^e = (a * 2^e + c) * 10^16 + d. The end of its text, or nullptr
 // where the fast layout does not take it.
-[[gnu::noinline]] inline char* wide_integer_text(char* out, Magnitude v, int places) noexcept {
+[[gnu::noinline]] inline char* wide_integer_text_by_sixteens(char* out, Magnitude v, int places) noexcept {
     if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
     QEFGCVT_ASSERT(v.exponent >= 1);
     const uint64_t a = quotient_by(v.significand, kOver10To16);
@@ -119,16 +120,17 @@ inline char* fast_layout(char* out, IntegerParts integer, uint64_t fraction, int
     return fast_layout(out, {top, b - c * kOver10To16.divisor, 20}, 0, places);
 }
 
-// v at places <= 19 where fast_fixed takes it, or an integer that wide_integer_text takes: the
-// end of its text at out, or nullptr where the fast layout does not take it.
-inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
+// v at places <= 19 where fast_fixed takes it, or an integer that wide_integer_text_by_sixteens
+// takes: the end of its text at out, or nullptr where the fast layout does not take it.
+inline char* fast_fixed_text_by_sixteens(char* out, Magnitude v, int places, Direction direction) noexcept {
     FixedDecimal parts;
     if (fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[likely]]
         return fast_layout(out, integer_parts(parts.integer), parts.fraction, places);
-    return wide_integer_text(out, v, places);
+    return wide_integer_text_by_sixteens(out, v, places);
 }
-#else
-// i686: n's `count` digits (n < 10^count <= 10^20) at out[0 .. count), in eight-digit stores,
+// ---- by eights, where 64-bit words take two registers (i686) ----
+
+// n's `count` digits (n < 10^count <= 10^20) at out[0 .. count), in eight-digit stores,
 // the first of them left aligned by a power of ten and written first, so that the blocks after
 // it overwrite its zeros: up to out + 8 where count < 8.
 inline void write_leading_digits(uint64_t n, int count, char* out) noexcept {
@@ -157,10 +159,10 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
     return point + places + (places > 0);
 }
 
-// As on x86_64: an integer m * 2^e beyond 2^64 (e at most 3) at places <= 19, below 10^20, as
+// As by sixteens: an integer m * 2^e beyond 2^64 (e at most 3) at places <= 19, below 10^20, as
 // (a * 2^e + c) * 10^16 + d; m and b * 2^e split by eight digits, which leaves the quotient c
 // within 32 bits. The end of its text, or nullptr where the fast layout does not take it.
-[[gnu::noinline]] inline char* wide_integer_text(char* out, Magnitude v, int places) noexcept {
+[[gnu::noinline]] inline char* wide_integer_text_by_eights(char* out, Magnitude v, int places) noexcept {
     if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
     QEFGCVT_ASSERT(v.exponent >= 1);
     constexpr uint32_t k10To8 = 100000000;
@@ -177,15 +179,23 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
     return write_fraction(out + 20, 0, places);
 }
 
-inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
+// As fast_fixed_text_by_sixteens.
+inline char* fast_fixed_text_by_eights(char* out, Magnitude v, int places, Direction direction) noexcept {
     FixedDecimal parts;
     if (!fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[unlikely]]
-        return wide_integer_text(out, v, places);
+        return wide_integer_text_by_eights(out, v, places);
     const int integer_digits = decimal_length(parts.integer);  // 1 for zero
     write_leading_digits(parts.integer, integer_digits, out);
     return write_fraction(out + integer_digits, parts.fraction, places);
 }
-#endif
+
+// The fast layout of the target: by sixteens where it has 64-bit words, else by eights.
+inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
+    if constexpr (kWordsOf64Bits)
+        return fast_fixed_text_by_sixteens(out, v, places, direction);
+    else
+        return fast_fixed_text_by_eights(out, v, places, direction);
+}
 
 // The text at 0 places: the rounded integer.
 inline char* integer_text(char* out, char* last, Magnitude v, Direction direction) noexcept {

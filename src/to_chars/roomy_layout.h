@@ -46,17 +46,17 @@ inline char* roomy_scientific(char* out, const char* digits, int count, int expo
 inline void write_point_after_first(uint64_t n, char* out) noexcept {
     QEFGCVT_ASSERT(n >= kPowersOfTen[kMaxPowerOfTen64 - 1]);
     uint32_t top;  // the first three digits, n / 10^16
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-    write_twenty_digits(n, out);  // a zero, then the 19
-    top = static_cast<uint32_t>(quotient_by(n, kOver10To16));
-#else
-    const EightDigitSplit low = split_last_eight(n);
-    const EightDigitSplit middle = split_last_eight(low.quotient);
-    top = static_cast<uint32_t>(middle.quotient);
-    std::memcpy(out + 2, &kDigitPairs[2 * (top % 100)], 2);
-    write_eight_digits(middle.last_eight, out + 4);
-    write_eight_digits(low.last_eight, out + 12);
-#endif
+    if constexpr (kWordsOf64Bits) {
+        write_twenty_digits(n, out);  // a zero, then the 19
+        top = static_cast<uint32_t>(quotient_by(n, kOver10To16));
+    } else {
+        const EightDigitSplit low = split_last_eight(n);
+        const EightDigitSplit middle = split_last_eight(low.quotient);
+        top = static_cast<uint32_t>(middle.quotient);
+        std::memcpy(out + 2, &kDigitPairs[2 * (top % 100)], 2);
+        write_eight_digits(middle.last_eight, out + 4);
+        write_eight_digits(low.last_eight, out + 12);
+    }
     const char head[2] = {static_cast<char>('0' + top / 100), '.'};
     std::memcpy(out, head, 2);
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "arithmetic/primitives.h"
 #include "common/decoded.h"
 #include "to_chars/hex_layout.h"
 
@@ -55,11 +56,10 @@ char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept;
 // kHex where the exported function is: on i686, where a call passes everything through the
 // stack, the text made there; elsewhere no more than a few moves and a jump.
 inline char* hex_in_place(char* first, char* last, Encoding e, int precision) noexcept {
-#if defined(__i386__)
-    return hex_encoding_to_chars(first, last, e, precision);
-#else
-    return hex_to_chars(first, last, e, precision);
-#endif
+    if constexpr (!kWordsOf64Bits)
+        return hex_encoding_to_chars(first, last, e, precision);
+    else
+        return hex_to_chars(first, last, e, precision);
 }
 
 inline char* to_chars(char* first, char* last, const long double& value, int format,
