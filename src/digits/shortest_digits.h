@@ -3,10 +3,10 @@
 // (closed where the significand is even), the one nearest the magnitude, a tie going to the even
 // last digit. The value as d.ddd x 10^exponent, no trailing zeros.
 //
-// The interval's bounds and the magnitude, scaled by a 128-bit power of ten (native/
-// powers_of_five.h) to the decimal place just above the interval's width, decide the digits
+// The interval's bounds and the magnitude, scaled by a 128-bit power of ten
+// (arithmetic/powers_of_five.h) to the decimal place just above the interval's width, decide the digits
 // from below; every comparison the scaling's error leaves open is settled exactly
-// (native/exact_order.h), so the result is exact.
+// (digits/exact_order.h), so the result is exact.
 //
 // shortest_digits({0xC000000000000000, -63}) (1.5) gives "15", exponent 0; 0.1L gives "1",
 // exponent -1; 2^-16445 gives "4", exponent -4951; LDBL_MAX "1189731495357231765", exponent 4932.

@@ -277,7 +277,7 @@ inline ShortestDigits search(Magnitude v) noexcept {
     ShortestDigits out;
     int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
     // On i686, whose 64-bit words take two registers each, making both candidates costs more
-    // than the branches it saves (native/decimal.h's twenty digits at once are x86_64's alone).
+    // than the branches it saves (arithmetic/decimal.h's twenty digits at once are x86_64's alone).
     if (kWordsOf64Bits && decided_digits(interval, q, out)) return out;
     if (digits_at(interval, q, out) == Found::kNone) {
         QEFGCVT_ASSERT(interval.narrow_below);  // 3/4 of 2^e may be below 10^q

@@ -2,15 +2,15 @@
 // digits, and where places > 0 a '.' and the places, correctly rounded in `direction`, in
 // [out, last) with no terminator; the end of the text, or nullptr where it does not fit.
 //
-// Two ways, chosen by the buffer and the value. Where the buffer has kFastRoom bytes or more
+// Two ways, chosen by the buffer and the value. Where the buffer is roomy (decimal_layout.h)
 // and the value is within the 64/128-bit path's reach (at most 19 places, below 10^20; every
 // typical value), the integer part and the fraction from fast_fixed are written straight at
 // their final place in fixed-size stores that may run past the text's end (never past
-// out + kFastRoom): no digit result, no room computed, no digits moved, no call to the C
+// out + kRoomyBytes): no digit result, no room computed, no digits moved, no call to the C
 // library. Elsewhere the digits engine's digit result (digits_at_places) is made in the caller's buffer under
 // a bare room (no radix, the terminator counted): at places > 0 that is the text's own size,
-// so exact-size buffers take it, and the '.' or the leading "0.0" is laid in by moving the
-// digits up. At 0 places the terminator would take one byte more: integer parts within a word
+// so exact-size buffers take it, and the '.' or the leading "0.0" is laid in by the exact fixed
+// layout (decimal_layout.h), moving the digits up. At 0 places the terminator would take one byte more: integer parts within a word
 // are made in a few bytes of stack, longer integers written from their decimal words. Past the
 // places that any value has (16,445, the fraction bits of a denormal) the digits are zeros.
 //
@@ -31,6 +31,7 @@
 #include "arithmetic/bignum.h"
 #include "arithmetic/decimal.h"
 #include "digits/digits.h"
+#include "to_chars/decimal_layout.h"
 
 namespace qefgcvt::to_chars {
 
@@ -65,15 +66,15 @@ inline char* integer_in_two_words_text(char* out, char* last, Magnitude v) noexc
 
 // ---- the fast layout: a value within the 64/128-bit path's reach, into a roomy buffer ----
 //
-// fast_fixed (native/fast_fixed.h) gives the rounded integer part and the `places` <= 19
+// fast_fixed (digits/fast_fixed.h) gives the rounded integer part and the `places` <= 19
 // fraction digits as two words; their digits are written straight at their final place, in
-// fixed-size stores that may run past the text's end but never past out + kFastRoom: no digit
+// fixed-size stores that may run past the text's end but never past out + kRoomyBytes: no digit
 // result to move, no room to compute. A zero integer part is the digit "0", so that "0.0012"
 // is laid out as "1.0012" is.
 
-// The bytes after out that the fast layout may write, and that a buffer must have for it: the
-// text's longest, 20 integer digits, the point and 19 places.
-inline constexpr size_t kFastRoom = 40;
+// The most bytes the fast layout writes after out: the text's longest, 20 integer digits, the
+// point and 19 places, with the fraction's twenty digits stored over the point.
+static_assert(20 + 20 <= kRoomyBytes);
 
 // ---- by sixteens, where the target has 64-bit words (x86_64) ----
 
@@ -219,7 +220,7 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
 }
 
 // The text where the fast layout does not take it: out of its reach, or a buffer of fewer than
-// kFastRoom bytes.
+// kRoomyBytes bytes.
 [[gnu::noinline]] inline char* fixed_text_in_any_room(char* out, char* last, Magnitude v,
                                                       int places, Direction direction) noexcept {
     QEFGCVT_ASSERT(places >= 0 && out <= last);
@@ -234,20 +235,11 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
     // and the zeros beyond.
     if (digits_at_places(v, direction, DigitRoom::bare(made, room - zeros), &decpt, out) != 0)
         return nullptr;
-    char* end;
-    if (decpt > 0) {  // "ddd" "fff" -> "ddd.fff"
-        char* point = out + decpt;
-        std::memmove(point + 1, point, static_cast<size_t>(made));
-        *point = '.';
-        end = point + 1 + made;
-    } else {  // "ff" at decpt -z -> "0." z zeros "ff"
-        const size_t leading = static_cast<size_t>(-decpt);
-        std::memmove(out + 2 + leading, out, static_cast<size_t>(made + decpt));
-        out[0] = '0';
-        out[1] = '.';
-        std::memset(out + 2, '0', leading);
-        end = out + 2 + made;
-    }
+    // The digit result "ddd" "fff" is 0.dddfff x 10^decpt, its leading zeros not shown: the
+    // first at 10^(decpt - 1). It fits "ddd.fff" or "0." zeros "ff", which the room holds.
+    char* const end =
+        exact_fixed(out, last - zeros, out, static_cast<size_t>(decpt + made), decpt - 1);
+    QEFGCVT_ASSERT(end != nullptr);
     std::memset(end, '0', zeros);
     return end + zeros;
 }
@@ -257,7 +249,7 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
 [[gnu::always_inline]] inline char* fixed_text(char* out, char* last, Magnitude v, int places,
                                                Direction direction) noexcept {
     QEFGCVT_ASSERT(places >= 0 && out <= last);
-    if (static_cast<size_t>(last - out) >= kFastRoom) [[likely]] {
+    if (roomy(out, last)) [[likely]] {
         char* const end = fast_fixed_text(out, v, places, direction);
         if (end != nullptr) [[likely]]
             return end;

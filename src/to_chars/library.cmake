@@ -4,4 +4,4 @@ qefgcvt_r_objects(qefgcvt_to_chars_objects
   to_chars/qefgcvt_to_chars.cpp
   to_chars/to_chars.cpp)
 qefgcvt_libraries(qefgcvt_to_chars to_chars/exports $<TARGET_OBJECTS:qefgcvt_to_chars_objects>
-  $<TARGET_OBJECTS:qefgcvt_engine_objects>)
+  $<TARGET_OBJECTS:qefgcvt_engine_objects> $<TARGET_OBJECTS:qefgcvt_engine_text_objects>)
