@@ -83,7 +83,8 @@ TEST(SignificantDigits, FastPathAgreesWithTheExactPath) {
             continue;
         }
         ++decided;
-        const int exact_exponent = exact_significant_digits(m, n, Direction::kNearestEven, exact, sizeof exact);
+        const int exact_exponent =
+            exact_significant_digits(m, n, Direction::kNearestEven, exact, sizeof exact);
         ASSERT_EQ(std::string(fast, static_cast<size_t>(n)), std::string(exact, static_cast<size_t>(n)));
         ASSERT_EQ(fast_exponent, exact_exponent);
     }

@@ -175,11 +175,11 @@ inline Word add_words(Word a, Word b, Word& carry) noexcept {
     return static_cast<Word>((b - (rest & over)) + (a & ~over));
 }
 
-// a = a * factor for a factor of one word where beta < 2 * kBase (64-bit words), in place (each word is read before
-// it is written): each word's product a_i * factor < kBase * beta splits by one division into a
-// word and a quotient below factor < 2 * kBase: the quotient less kBase lands on the next word,
-// and the kBase it may hold on the one after. The divisions wait for no carry; only the
-// additions of words do. The product may take two words more than a (a near kBase^n, factor
+// a = a * factor for a factor of one word where beta < 2 * kBase (64-bit words), in place (each
+// word is read before it is written): each word's product a_i * factor < kBase * beta splits by one
+// division into a word and a quotient below factor < 2 * kBase: the quotient less kBase lands on
+// the next word, and the kBase it may hold on the one after. The divisions wait for no carry; only
+// the additions of words do. The product may take two words more than a (a near kBase^n, factor
 // near beta > kBase).
 inline void multiply(Number& a, Word factor) noexcept {
     static_assert(!kWordsOf64Bits || Wide{kBase} * 2 > Word(~Word{0}));
@@ -318,11 +318,9 @@ public:
         if (n == digits()) return Tail::kZero;
         const Position at = position_of(n);  // the first digit beyond
         const uint64_t unit = kPowersOfTen[at.below + 1];
-        const uint64_t rest = at.word % unit, half = unit / 2;
         bool lower = false;
         for (int i = 0; i < at.index && !lower; ++i) lower = number_.words[i] != 0;
-        if (rest != half) return rest > half ? Tail::kAboveHalf : rest != 0 || lower ? Tail::kBelowHalf : Tail::kZero;
-        return lower ? Tail::kAboveHalf : Tail::kHalf;
+        return tail_of(at.word % unit, unit, lower);
     }
 
 private:

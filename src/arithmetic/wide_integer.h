@@ -48,6 +48,13 @@ struct Uint256 {
     uint64_t word[4];
 };
 
+// a * b of 64 and 128 bits: three words, the fourth 0.
+inline constexpr Uint256 multiply(uint64_t a, Uint128 b) noexcept {
+    const Uint128 low = multiply(a, b.low), high = multiply(a, b.high);
+    const uint64_t middle = low.high + high.low;
+    return {{low.low, middle, high.high + (middle < low.high), 0}};
+}
+
 inline constexpr Uint256 multiply(Uint128 a, Uint128 b) noexcept {
     const Uint128 ll = multiply(a.low, b.low), lh = multiply(a.low, b.high);
     const Uint128 hl = multiply(a.high, b.low), hh = multiply(a.high, b.high);

@@ -5,8 +5,9 @@
 //
 // DigitRoom::bare(2, 4).fits(1) is true ("150" and NUL); DigitRoom::bare(0, 3).fits(3) is
 // false; DigitRoom::unbounded(30, 8).fits(5) is true, for a caller that knows the digit result
-// takes at most 7 bytes there. The fast path may fill the buffer past the terminator. A room with a separator looks its length up only where that length decides, as a
-// separator takes at most MB_LEN_MAX bytes: conversion/text_room.h counts the locale's radix so.
+// takes at most 7 bytes there. The fast path may fill the buffer past the terminator. A room
+// with a separator looks its length up only where that length decides, as a separator takes
+// at most MB_LEN_MAX bytes: conversion/text_room.h counts the locale's radix so.
 #pragma once
 
 #include <climits>

@@ -238,10 +238,8 @@ int exact_scientific_digits(Magnitude v, int ndigit, Direction direction, char* 
 
     buf[0] = static_cast<char>('0' + first);
     const Tail tail = next_fraction_digits(f, ndigit - 1, buf + 1);
-    if (rounds_up(tail, direction, ((buf[ndigit - 1] - '0') & 1) != 0) && increment(buf, ndigit)) {
-        buf[0] = '1';  // 9.99 -> 10.0
-        ++decimal_exponent;
-    }
+    if (rounds_up(tail, direction, ((buf[ndigit - 1] - '0') & 1) != 0))
+        round_up(buf, ndigit, &decimal_exponent);  // 9.99 -> 10.0
     buf[ndigit] = '\0';
     return decimal_exponent;
 }

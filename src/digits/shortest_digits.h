@@ -4,8 +4,8 @@
 // last digit. The value as d.ddd x 10^exponent, no trailing zeros.
 //
 // The interval's bounds and the magnitude, scaled by a 128-bit power of ten
-// (arithmetic/powers_of_five.h) to the decimal place just above the interval's width, decide the digits
-// from below; every comparison the scaling's error leaves open is settled exactly
+// (arithmetic/powers_of_five.h) to the decimal place just above the interval's width, decide
+// the digits from below; every comparison the scaling's error leaves open is settled exactly
 // (digits/exact_order.h), so the result is exact.
 //
 // shortest_digits({0xC000000000000000, -63}) (1.5) gives "15", exponent 0; 0.1L gives "1",

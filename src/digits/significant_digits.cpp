@@ -20,11 +20,7 @@ int rounded_word(uint64_t integer, bool fraction, int n, Direction direction, ch
     QEFGCVT_ASSERT(n >= 1 && digits > n);
     const uint64_t unit = kPowersOfTen[digits - n];
     uint64_t leading = integer / unit;
-    const uint64_t rest = integer % unit, half = unit / 2;
-    const Tail tail = rest > half    ? Tail::kAboveHalf
-                      : rest == half ? (fraction ? Tail::kAboveHalf : Tail::kHalf)
-                      : rest != 0 || fraction ? Tail::kBelowHalf
-                                              : Tail::kZero;
+    const Tail tail = tail_of(integer % unit, unit, fraction);
     leading += rounds_up(tail, direction, (leading & 1) != 0);
     int exponent = digits - 1;
     if (leading == kPowersOfTen[n]) {  // 99.9 -> 100
@@ -43,11 +39,8 @@ int rounded_word(uint64_t integer, bool fraction, int n, Direction direction, ch
     QEFGCVT_ASSERT(digits > n);
     integer.write_leading(n, buf);
     int exponent = digits - 1;
-    if (rounds_up(integer.tail_after(n), direction, ((buf[n - 1] - '0') & 1) != 0) &&
-        increment(buf, n)) {
-        buf[0] = '1';
-        ++exponent;
-    }
+    if (rounds_up(integer.tail_after(n), direction, ((buf[n - 1] - '0') & 1) != 0))
+        round_up(buf, n, &exponent);
     return exponent;
 }
 
@@ -84,7 +77,8 @@ int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf,
         // At most n + 2 digits (one more for the lower exponent, one for a carry) and the
         // terminator: within the room, so that the digits always come.
         int decpt = 0;
-        const int status = digits_at_places(v, direction, DigitRoom::unbounded(places, bytes), &decpt, buf);
+        const int status =
+            digits_at_places(v, direction, DigitRoom::unbounded(places, bytes), &decpt, buf);
         QEFGCVT_ASSERT(status == 0);
         (void)status;
         const int count = places + decpt;

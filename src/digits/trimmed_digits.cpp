@@ -109,13 +109,8 @@ Tail take_fraction(BinaryFraction& f, TrimmedDigits& digits) noexcept {
         const uint64_t unit = kPowersOfTen[length - count];
         digits.take(integer / unit, count);
         if (count < length || fraction == 0) {
-            const uint64_t rest = integer % unit, half = unit / 2;
-            const bool more = fraction != 0;
-            const Tail tail = count == length ? Tail::kZero
-                              : rest > half   ? Tail::kAboveHalf
-                              : rest == half  ? (more ? Tail::kAboveHalf : Tail::kHalf)
-                              : rest != 0 || more ? Tail::kBelowHalf
-                                                  : Tail::kZero;
+            const Tail tail =
+                count == length ? Tail::kZero : tail_of(integer % unit, unit, fraction != 0);
             return digits.finish(tail, direction, exponent);
         }
         BinaryFraction f(fraction, bits);

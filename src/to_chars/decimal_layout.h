@@ -28,7 +28,8 @@ inline constexpr size_t kRoomyBytes = 48;
 inline constexpr size_t kDigitCopy = 24;
 inline constexpr int kMostRoomyDigits = 21;
 // 21 digits and a '.', then a copy; or "0." and 7 zeros, then a copy.
-static_assert(kMostRoomyDigits + 1 + kDigitCopy <= kRoomyBytes && 2 + 7 + kDigitCopy <= kRoomyBytes);
+static_assert(kMostRoomyDigits + 1 + kDigitCopy <= kRoomyBytes &&
+              2 + 7 + kDigitCopy <= kRoomyBytes);
 
 inline bool roomy(const char* out, const char* last) noexcept {
     return static_cast<size_t>(last - out) >= kRoomyBytes;

@@ -7,11 +7,12 @@
 // typical value), the integer part and the fraction from fast_fixed are written straight at
 // their final place in fixed-size stores that may run past the text's end (never past
 // out + kRoomyBytes): no digit result, no room computed, no digits moved, no call to the C
-// library. Elsewhere the digits engine's digit result (digits_at_places) is made in the caller's buffer under
-// a bare room (no radix, the terminator counted): at places > 0 that is the text's own size,
-// so exact-size buffers take it, and the '.' or the leading "0.0" is laid in by the exact fixed
-// layout (decimal_layout.h), moving the digits up. At 0 places the terminator would take one byte more: integer parts within a word
-// are made in a few bytes of stack, longer integers written from their decimal words. Past the
+// library. Elsewhere the digits engine's digit result (digits_at_places) is made in the
+// caller's buffer under a bare room (no radix, the terminator counted): at places > 0 that is
+// the text's own size, so exact-size buffers take it, and the '.' or the leading "0.0" is laid
+// in by the exact fixed layout (decimal_layout.h), moving the digits up. At 0 places the
+// terminator would take one byte more: integer parts within a word are made in a few bytes of
+// stack, longer integers written from their decimal words. Past the
 // places that any value has (16,445, the fraction bits of a denormal) the digits are zeros.
 //
 // fixed_text(out, last, 0.012, 3, kNearestEven) writes "0.012"; 1.5 at 0 places "2";
@@ -110,7 +111,8 @@ inline char* fast_layout(char* out, IntegerParts integer, uint64_t fraction, int
 // below 10^20: 2^64 <= m * 2^e < 2^67 with m = a * 10^16 + b, and b * 2^e < 2^3 * 10^16 is
 // c * 10^16 + d, so that m * 2^e = (a * 2^e + c) * 10^16 + d. The end of its text, or nullptr
 // where the fast layout does not take it.
-[[gnu::noinline]] inline char* wide_integer_text_by_sixteens(char* out, Magnitude v, int places) noexcept {
+[[gnu::noinline]] inline char* wide_integer_text_by_sixteens(char* out, Magnitude v,
+                                                             int places) noexcept {
     if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
     QEFGCVT_ASSERT(v.exponent >= 1);
     const uint64_t a = quotient_by(v.significand, kOver10To16);
@@ -123,7 +125,8 @@ inline char* fast_layout(char* out, IntegerParts integer, uint64_t fraction, int
 
 // v at places <= 19 where fast_fixed takes it, or an integer that wide_integer_text_by_sixteens
 // takes: the end of its text at out, or nullptr where the fast layout does not take it.
-inline char* fast_fixed_text_by_sixteens(char* out, Magnitude v, int places, Direction direction) noexcept {
+inline char* fast_fixed_text_by_sixteens(char* out, Magnitude v, int places,
+                                         Direction direction) noexcept {
     FixedDecimal parts;
     if (fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[likely]]
         return fast_layout(out, integer_parts(parts.integer), parts.fraction, places);
@@ -163,7 +166,8 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
 // As by sixteens: an integer m * 2^e beyond 2^64 (e at most 3) at places <= 19, below 10^20, as
 // (a * 2^e + c) * 10^16 + d; m and b * 2^e split by eight digits, which leaves the quotient c
 // within 32 bits. The end of its text, or nullptr where the fast layout does not take it.
-[[gnu::noinline]] inline char* wide_integer_text_by_eights(char* out, Magnitude v, int places) noexcept {
+[[gnu::noinline]] inline char* wide_integer_text_by_eights(char* out, Magnitude v,
+                                                           int places) noexcept {
     if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
     QEFGCVT_ASSERT(v.exponent >= 1);
     constexpr uint32_t k10To8 = 100000000;
@@ -181,7 +185,8 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
 }
 
 // As fast_fixed_text_by_sixteens.
-inline char* fast_fixed_text_by_eights(char* out, Magnitude v, int places, Direction direction) noexcept {
+inline char* fast_fixed_text_by_eights(char* out, Magnitude v, int places,
+                                       Direction direction) noexcept {
     FixedDecimal parts;
     if (!fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[unlikely]]
         return wide_integer_text_by_eights(out, v, places);
