@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "common/assert.h"
-#include "native/decimal.h"
+#include "arithmetic/digit_pairs.h"
 
 namespace qefgcvt::to_chars {
 

@@ -1,14 +1,13 @@
-#include "native/significant_digits.h"
+#include "digits/significant_digits.h"
 
 #include <cstdint>
 
 #include "common/assert.h"
-#include "conversion/text_room.h"
-#include "native/binary_point.h"
-#include "native/decimal.h"
-#include "native/decimal_bignum.h"
-#include "native/decimal_exponent.h"
-#include "native/native_formatter.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/decimal.h"
+#include "arithmetic/decimal_bignum.h"
+#include "digits/decimal_exponent.h"
+#include "digits/digits.h"
 
 namespace qefgcvt {
 
@@ -21,11 +20,7 @@ int rounded_word(uint64_t integer, bool fraction, int n, Direction direction, ch
     QEFGCVT_ASSERT(n >= 1 && digits > n);
     const uint64_t unit = kPowersOfTen[digits - n];
     uint64_t leading = integer / unit;
-    const uint64_t rest = integer % unit, half = unit / 2;
-    const Tail tail = rest > half    ? Tail::kAboveHalf
-                      : rest == half ? (fraction ? Tail::kAboveHalf : Tail::kHalf)
-                      : rest != 0 || fraction ? Tail::kBelowHalf
-                                              : Tail::kZero;
+    const Tail tail = tail_of(integer % unit, unit, fraction);
     leading += rounds_up(tail, direction, (leading & 1) != 0);
     int exponent = digits - 1;
     if (leading == kPowersOfTen[n]) {  // 99.9 -> 100
@@ -44,11 +39,8 @@ int rounded_word(uint64_t integer, bool fraction, int n, Direction direction, ch
     QEFGCVT_ASSERT(digits > n);
     integer.write_leading(n, buf);
     int exponent = digits - 1;
-    if (rounds_up(integer.tail_after(n), direction, ((buf[n - 1] - '0') & 1) != 0) &&
-        increment(buf, n)) {
-        buf[0] = '1';
-        ++exponent;
-    }
+    if (rounds_up(integer.tail_after(n), direction, ((buf[n - 1] - '0') & 1) != 0))
+        round_up(buf, n, &exponent);
     return exponent;
 }
 
@@ -72,16 +64,23 @@ bool only_zeros(const char* digits, int count) noexcept {
 
 }  // namespace
 
-int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept {
-    QEFGCVT_ASSERT(v.significand != 0 && n >= 1 && n <= kMaxSignificantDigits);
+int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf,
+                             size_t bytes) noexcept {
+    QEFGCVT_ASSERT(v.significand != 0 && n >= 1 && n <= kMaxSignificantDigits &&
+                   bytes >= significant_digits_room(n));
     // The exponent is floor(log10 v) or, unsettled, one less: then the fixed digits come one
     // too many (two where they carry) and the next exponent is the answer. n + 1 digits 10...0
     // are a carry to the next power of ten, whichever: v rounded at n digits is that power too.
     for (int exponent = decimal_exponent(v).value;; ++exponent) {
         const int places = n - 1 - exponent;
         if (places < 0) return rounded_integer_part(v, n, direction, buf);
+        // At most n + 2 digits (one more for the lower exponent, one for a carry) and the
+        // terminator: within the room, so that the digits always come.
         int decpt = 0;
-        NativeFormatter::fixed_digits(v, direction, TextRoom::bare(places, SIZE_MAX), &decpt, buf);
+        const int status =
+            digits_at_places(v, direction, DigitRoom::unbounded(places, bytes), &decpt, buf);
+        QEFGCVT_ASSERT(status == 0);
+        (void)status;
         const int count = places + decpt;
         if (count == n) return exponent;
         if (count == n + 1 && buf[0] == '1' && only_zeros(buf + 1, n)) return exponent + 1;

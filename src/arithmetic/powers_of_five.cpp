@@ -1,5 +1,5 @@
 // The tables of powers_of_five.h, built and proved here, once.
-#include "native/powers_of_five.h"
+#include "arithmetic/powers_of_five.h"
 
 namespace qefgcvt {
 

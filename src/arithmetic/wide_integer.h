@@ -11,45 +11,15 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "arithmetic/primitives.h"
 #include "common/assert.h"
 
 namespace qefgcvt {
-
-// Whether the target computes with 64-bit words natively (x86_64, not i686).
-inline constexpr bool kWordsOf64Bits = sizeof(void*) >= sizeof(uint64_t);
-
-#ifdef __SIZEOF_INT128__
-__extension__ using NativeUint128 = unsigned __int128;  // a GCC extension, hence the marker
-#endif
 
 // The bits of x, 0 for zero: bit_length(1) is 1, bit_length(255) is 8. Where x is known to be
 // nonzero (bit_length(n | 1)), the test for zero folds away and one bsr remains.
 inline constexpr int bit_length(uint64_t x) noexcept {
     return x == 0 ? 0 : 64 - __builtin_clzll(x);
-}
-
-struct Uint128 {
-    uint64_t high;
-    uint64_t low;
-};
-
-inline constexpr Uint128 multiply(uint64_t a, uint64_t b) noexcept {
-#ifdef __SIZEOF_INT128__
-    const NativeUint128 product = static_cast<NativeUint128>(a) * b;
-    return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
-#else
-    // Four 32 x 32 -> 64 partial products, each of two 32-bit operands, so that the compiler
-    // makes one widening multiply of it; none of the sums below can overflow 64 bits.
-    const auto wide = [](uint32_t x, uint32_t y) { return static_cast<uint64_t>(x) * y; };
-    const uint32_t a_low = static_cast<uint32_t>(a), a_high = static_cast<uint32_t>(a >> 32);
-    const uint32_t b_low = static_cast<uint32_t>(b), b_high = static_cast<uint32_t>(b >> 32);
-    const uint64_t low_low = wide(a_low, b_low);
-    const uint64_t high_low = wide(a_high, b_low);
-    const uint64_t low_high = wide(a_low, b_high);
-    const uint64_t middle = (low_low >> 32) + (high_low & 0xFFFFFFFF) + low_high;
-    return {wide(a_high, b_high) + (high_low >> 32) + (middle >> 32),
-            (middle << 32) | (low_low & 0xFFFFFFFF)};
-#endif
 }
 
 // x split at bit `bits`, 1 <= bits <= 127, without a branch on bits: the low word of x >> bits,
@@ -77,6 +47,13 @@ inline SplitAtBit split_at_bit(Uint128 x, int bits) noexcept {
 struct Uint256 {
     uint64_t word[4];
 };
+
+// a * b of 64 and 128 bits: three words, the fourth 0.
+inline constexpr Uint256 multiply(uint64_t a, Uint128 b) noexcept {
+    const Uint128 low = multiply(a, b.low), high = multiply(a, b.high);
+    const uint64_t middle = low.high + high.low;
+    return {{low.low, middle, high.high + (middle < low.high), 0}};
+}
 
 inline constexpr Uint256 multiply(Uint128 a, Uint128 b) noexcept {
     const Uint128 ll = multiply(a.low, b.low), lh = multiply(a.low, b.high);
@@ -123,52 +100,6 @@ inline Uint256 plus(Uint256 x, uint64_t addend) noexcept {
     return x;
 }
 
-#if defined(__i386__)
-// ---- i686: a product in 32-bit words ----
-
-// The 128-bit product of a1:a0 and b1:b0, most significant word first. GCC for i686 makes
-// multiply's partial products with 64-bit sums that it keeps on the stack; these four products
-// keep each word in a register. It takes five registers, eax and edx among them, besides its
-// operands': for callers with few other live values (one that holds more does not compile).
-struct ProductWords {
-    uint32_t w3, w2, w1, w0;
-};
-[[gnu::always_inline]] inline ProductWords multiply_in_words(uint32_t a1, uint32_t a0,
-                                                             uint32_t b1, uint32_t b0) noexcept {
-    uint32_t w3, w2, w1, w0, scratch;
-    __asm__("movl %[a1], %%eax\n\t"
-            "mull %[b1]\n\t"
-            "movl %%eax, %[w2]\n\t"
-            "movl %%edx, %[w3]\n\t"
-            "movl %[a0], %%eax\n\t"
-            "mull %[b0]\n\t"
-            "movl %%eax, %[w0]\n\t"
-            "movl %%edx, %[w1]\n\t"
-            "movl %[a1], %%eax\n\t"
-            "mull %[b0]\n\t"
-            "addl %%eax, %[w1]\n\t"
-            "adcl %%edx, %[w2]\n\t"
-            "adcl $0, %[w3]\n\t"
-            "movl %[a0], %%eax\n\t"
-            "mull %[b1]\n\t"
-            "addl %%eax, %[w1]\n\t"
-            "adcl %%edx, %[w2]\n\t"
-            "adcl $0, %[w3]"
-            : [w3] "=&r"(w3), [w2] "=&r"(w2), [w1] "=&r"(w1), [w0] "=&rm"(w0), "=&a"(scratch)
-            : [a1] "rm"(a1), [a0] "rm"(a0), [b1] "rm"(b1), [b0] "rm"(b0)
-            : "edx", "cc");
-    return {w3, w2, w1, w0};
-}
-
-// The word high:low shifted left by s = 0 or 1 and cut to its top 32 bits, in one shld.
-[[gnu::always_inline]] inline uint32_t shifted_left(uint32_t high, uint32_t low,
-                                                    uint32_t s) noexcept {
-    QEFGCVT_ASSERT(s <= 1);
-    __asm__("shldl %%cl, %1, %0" : "+r"(high) : "r"(low), "c"(s) : "cc");
-    return high;
-}
-#endif
-
 // ---- two words over one ----
 
 // All ones where c holds, else 0, without a branch: for a word wider than a register (64 bits on
@@ -184,12 +115,6 @@ inline constexpr Word mask_of(bool c) noexcept {
     }
 }
 
-template <class Word>
-struct QuotientRemainder {
-    Word quotient;
-    Word remainder;
-};
-
 // A product of two words in two words, for 32- and 64-bit words.
 template <class Word>
 struct WordPair {
@@ -203,69 +128,6 @@ inline constexpr WordPair<uint32_t> multiply_words(uint32_t a, uint32_t b) noexc
 inline constexpr WordPair<uint64_t> multiply_words(uint64_t a, uint64_t b) noexcept {
     const Uint128 p = multiply(a, b);
     return {p.high, p.low};
-}
-
-// floor((high * beta + low) / d) and the remainder, beta = 2^(bits of Word), for high < d (so
-// that the quotient fits a word) and, for 64-bit words, d with its top bit set: one divl or divq
-// where the target has it, else (64-bit words on i686) two digits of schoolbook division in base
-// 2^32 by the two-digit d, each estimated by one divl of the remainder's top two digits by d's
-// top digit, at most 2 too large, and made exact by adding d back as often, with masks: how often
-// is as the data fall, which no predictor guesses.
-template <class Word>
-inline QuotientRemainder<Word> divide(Word high, Word low, Word d) noexcept {
-    static_assert(sizeof(Word) == 4 || sizeof(Word) == 8);
-    QEFGCVT_ASSERT(high < d);
-    if constexpr (sizeof(Word) == 4) {
-#ifdef __i386__
-        uint32_t quotient, remainder;
-        __asm__("divl %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
-        return {quotient, remainder};
-#else
-        const uint64_t n = (uint64_t{high} << 32) | low;
-        return {static_cast<uint32_t>(n / d), static_cast<uint32_t>(n % d)};
-#endif
-    } else {
-        QEFGCVT_ASSERT((d >> 63) != 0);
-#ifdef __x86_64__
-        uint64_t quotient, remainder;
-        __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
-        return {quotient, remainder};
-#else
-        const uint32_t top = static_cast<uint32_t>(d >> 32), bottom = static_cast<uint32_t>(d);
-        uint64_t remainder = high, quotient = 0;
-        for (int shift = 32; shift >= 0; shift -= 32) {
-            const uint32_t next = static_cast<uint32_t>(low >> shift);  // the digit brought down
-            uint32_t digit;  // the estimate, and what it leaves of the top two digits
-            uint64_t rest;
-            // Only equal, and rarely: the digit is 2^32 - 1 at most.
-            if ((remainder >> 32) >= top) {
-                digit = 0xFFFFFFFF;
-                rest = remainder - uint64_t{digit} * top;
-            } else {
-                const QuotientRemainder<uint32_t> estimate = divide<uint32_t>(
-                    static_cast<uint32_t>(remainder >> 32), static_cast<uint32_t>(remainder), top);
-                digit = estimate.quotient;
-                rest = estimate.remainder;
-            }
-            // remainder * 2^32 + next - digit * d = rest * 2^32 + next - digit * bottom lies in
-            // (-2^64, d): its value mod 2^64 and whether it is negative, which it cannot be where
-            // rest >= 2^32 (after the rare branch; divl leaves less than top).
-            const uint64_t taken = (rest << 32) | next, product = uint64_t{digit} * bottom;
-            uint64_t r = taken - product;
-            uint32_t negative = ((rest >> 32) == 0) & (taken < product);
-            for (int i = 0; i < 2; ++i) {  // each time d is added back, the digit is one less
-                const uint64_t added = r + (d & (0 - uint64_t{negative}));
-                const uint32_t carried = added < r;  // from negative to at least 0
-                digit -= negative;
-                r = added;
-                negative &= carried ^ 1;
-            }
-            remainder = r;
-            quotient = (quotient << 32) | digit;
-        }
-        return {quotient, remainder};
-#endif
-    }
 }
 
 // floor((beta^2 - 1) / d) - beta for d with its top bit set, for divide_by_reciprocal: it is
@@ -300,14 +162,8 @@ inline constexpr QuotientRemainder<Word> divide_by_reciprocal(Word high, Word lo
     // The estimate reciprocal * high + high * beta + low: in one double word where the target
     // has it, which makes it a product and one carried addition.
     Word quotient, fraction;
-#ifdef __SIZEOF_INT128__
-    constexpr bool kDoubleWord = true;
-    using Double = std::conditional_t<sizeof(Word) == 4, uint64_t, NativeUint128>;
-#else
-    constexpr bool kDoubleWord = sizeof(Word) == 4;
-    using Double = uint64_t;
-#endif
-    if constexpr (kDoubleWord) {
+    using Double = DoubleWord<Word>;
+    if constexpr (!std::is_void_v<Double>) {
         constexpr int kBits = 8 * sizeof(Word);
         const Double estimate = Double{reciprocal} * high + ((Double{high} << kBits) | low);
         quotient = static_cast<Word>(static_cast<Word>(estimate >> kBits) + 1);

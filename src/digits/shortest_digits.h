@@ -3,15 +3,16 @@
 // (closed where the significand is even), the one nearest the magnitude, a tie going to the even
 // last digit. The value as d.ddd x 10^exponent, no trailing zeros.
 //
-// The interval's bounds and the magnitude, scaled by a 128-bit power of ten (native/
-// powers_of_five.h) to the decimal place just above the interval's width, decide the digits
-// from below; every comparison the scaling's error leaves open is settled exactly
-// (native/exact_order.h), so the result is exact.
+// The interval's bounds and the magnitude, scaled by a 128-bit power of ten
+// (arithmetic/powers_of_five.h) to the decimal place just above the interval's width, decide
+// the digits from below; every comparison the scaling's error leaves open is settled exactly
+// (digits/exact_order.h), so the result is exact.
 //
 // shortest_digits({0xC000000000000000, -63}) (1.5) gives "15", exponent 0; 0.1L gives "1",
 // exponent -1; 2^-16445 gives "4", exponent -4951; LDBL_MAX "1189731495357231765", exponent 4932.
 #pragma once
 
+#include "arithmetic/primitives.h"
 #include "common/decoded.h"
 
 namespace qefgcvt {
@@ -32,14 +33,21 @@ struct ShortestDigits {
     const char* digits() const noexcept { return text + first; }
 };
 
-// For v > 0. On x86_64 inline, in native/shortest_search.h, so that the layouts that call it
-// keep its count and exponent in registers; on i686, where that frame spills more than the call
-// costs, out of line in shortest_digits.cpp.
-#if defined(__x86_64__)
-#define QEFGCVT_SHORTEST_DIGITS_INLINE 1
-inline ShortestDigits shortest_digits(Magnitude v) noexcept;
-#else
-ShortestDigits shortest_digits(Magnitude v) noexcept;
-#endif
+namespace shortest {
+// The search (shortest_search.h), inline, and one instance of it out of line
+// (shortest_digits.cpp).
+inline ShortestDigits search(Magnitude v) noexcept;
+ShortestDigits search_out_of_line(Magnitude v) noexcept;
+}  // namespace shortest
+
+// For v > 0. Where the target has 64-bit words inline, so that the layouts that call it keep
+// its count and exponent in registers; on i686, where that frame spills more than the call
+// costs, out of line.
+inline ShortestDigits shortest_digits(Magnitude v) noexcept {
+    if constexpr (kWordsOf64Bits)
+        return shortest::search(v);
+    else
+        return shortest::search_out_of_line(v);
+}
 
 }  // namespace qefgcvt

@@ -14,11 +14,11 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "native/decimal.h"
-#include "native/powers_of_five.h"
-#include "native/scaled_magnitude.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/decimal.h"
+#include "arithmetic/powers_of_five.h"
+#include "arithmetic/scaled_magnitude.h"
 
 namespace qefgcvt {
 

@@ -1,4 +1,4 @@
-// The fast path of the native formatter: round(v * 10^p) for v = m * 2^e in 64/128-bit integer
+// The fast path of the digits at places: round(v * 10^p) for v = m * 2^e in 64/128-bit integer
 // arithmetic, split into the integer part and the p fraction digits, or as one number.
 //
 // fast_fixed(0xC000000000000000, -63, 2, kNearestEven, &d) (1.5 at two places) gives
@@ -11,10 +11,10 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
-#include "native/binary_point.h"
-#include "native/decimal.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/decimal.h"
 
 namespace qefgcvt {
 

@@ -13,8 +13,8 @@
 #include <cstddef>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "native/fast_significant_digits.h"
+#include "arithmetic/rounding.h"
+#include "digits/fast_significant_digits.h"
 
 namespace qefgcvt {
 
@@ -23,28 +23,30 @@ namespace qefgcvt {
 inline constexpr int kMaxSignificantDigits = 16445 - 4932 + 1;
 static_assert(kMaxSignificantDigits == 11514);
 
-// The bytes the digits' buffer holds for n digits: they are made there, with what a carry and
-// the formatter's own copies take beyond them.
-constexpr size_t significant_digits_room(int n) noexcept {
-    return n + 4 < 40 ? 40 : static_cast<size_t>(n) + 4;
-}
+// The bytes the digits' buffer holds for n digits: they are made there as the digits at the
+// places that leave n of them, which may come one too many where the exponent is the lower
+// one of two, and one more where they carry, with a terminator.
+constexpr size_t significant_digits_room(int n) noexcept { return static_cast<size_t>(n) + 4; }
 
 // The exact path of significant_digits below, for any n and direction.
-int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf) noexcept;
+int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf,
+                             size_t bytes) noexcept;
 
 // For v > 0 and 1 <= n <= kMaxSignificantDigits: the first n significant digits of v rounded
-// in `direction` at buf[0 .. n), buf holding significant_digits_room(n) bytes; returns the
+// in `direction` at buf[0 .. n), buf holding `bytes` >= significant_digits_room(n) (the digits
+// are made there and may take all of them); returns the
 // decimal exponent of the rounded value. To nearest at up to 19 digits from one 128-bit scaling
 // where it decides them (fast_significant_digits.h), else exactly.
 // One out-of-line copy with the fast path inside it.
 [[gnu::noinline, gnu::flatten]] inline int significant_digits(Magnitude v, int n,
                                                              Direction direction,
-                                                             char* buf) noexcept {
+                                                             char* buf,
+                                                             size_t bytes) noexcept {
     int exponent;
     if (direction == Direction::kNearestEven && n <= kMaxFastSignificantDigits &&
         fast_significant_digits(v, n, buf, &exponent))
         return exponent;
-    return exact_significant_digits(v, n, direction, buf);
+    return exact_significant_digits(v, n, direction, buf, bytes);
 }
 
 }  // namespace qefgcvt

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "common/assert.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "common/rounding.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/rounding.h"
 #include "common/decoded.h"
 
 namespace qefgcvt {
@@ -116,15 +116,14 @@ void square_in_place(Limbs<Capacity>& x) noexcept {
     while (x.size > 0 && x.limb[x.size - 1] == 0) --x.size;
 }
 
-// x = x * x in place (as above): in 64-bit digits where the compiler has 128-bit products (a
+// x = x * x in place (as above): in 64-bit digits where the target has 128-bit products (a
 // quarter of the products), else in the 32-bit limbs themselves.
 template <int Capacity>
 void square_in_place(Limbs<Capacity>& x) noexcept {
-#ifdef __SIZEOF_INT128__
-    square_in_place<uint64_t, NativeUint128>(x);
-#else
-    square_in_place<Limb, WideLimb>(x);
-#endif
+    if constexpr (kWordsOf64Bits)
+        square_in_place<uint64_t, DoubleWord<uint64_t>>(x);
+    else
+        square_in_place<Limb, WideLimb>(x);
 }
 
 // x *= factor for a 64-bit factor, in place: each limb's products by the factor's halves, the

@@ -1,12 +1,12 @@
-#include "native/trimmed_digits.h"
+#include "digits/trimmed_digits.h"
 
 #include <cstdint>
 
 #include "common/assert.h"
-#include "native/bignum.h"
-#include "native/binary_point.h"
-#include "native/decimal.h"
-#include "native/decimal_bignum.h"
+#include "arithmetic/bignum.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/decimal.h"
+#include "arithmetic/decimal_bignum.h"
 
 namespace qefgcvt {
 
@@ -109,13 +109,8 @@ Tail take_fraction(BinaryFraction& f, TrimmedDigits& digits) noexcept {
         const uint64_t unit = kPowersOfTen[length - count];
         digits.take(integer / unit, count);
         if (count < length || fraction == 0) {
-            const uint64_t rest = integer % unit, half = unit / 2;
-            const bool more = fraction != 0;
-            const Tail tail = count == length ? Tail::kZero
-                              : rest > half   ? Tail::kAboveHalf
-                              : rest == half  ? (more ? Tail::kAboveHalf : Tail::kHalf)
-                              : rest != 0 || more ? Tail::kBelowHalf
-                                                  : Tail::kZero;
+            const Tail tail =
+                count == length ? Tail::kZero : tail_of(integer % unit, unit, fraction != 0);
             return digits.finish(tail, direction, exponent);
         }
         BinaryFraction f(fraction, bits);

@@ -15,24 +15,19 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "native/bignum.h"
-#include "native/decimal.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/bignum.h"
+#include "arithmetic/decimal.h"
 
 namespace qefgcvt {
 
 namespace decimal_bignum {
 
-#ifdef __SIZEOF_INT128__
-using Word = uint64_t;
-using Wide = NativeUint128;
-inline constexpr int kWordDigits = 19;  // 10^19 < 2^64 < 10^20
-#else
-using Word = uint32_t;
-using Wide = uint64_t;
-inline constexpr int kWordDigits = 9;  // 10^9 < 2^32 < 10^10
-#endif
+using Word = std::conditional_t<kWordsOf64Bits, uint64_t, uint32_t>;
+using Wide = DoubleWord<Word>;
+// 10^19 < 2^64 < 10^20, 10^9 < 2^32 < 10^10.
+inline constexpr int kWordDigits = kWordsOf64Bits ? 19 : 9;
 inline constexpr int kWordBits = 8 * sizeof(Word);
 inline constexpr Word kBase = static_cast<Word>(kPowersOfTen[kWordDigits]);
 static_assert(Wide{kBase} * 10 > Word(~Word{0}));
@@ -180,15 +175,14 @@ inline Word add_words(Word a, Word b, Word& carry) noexcept {
     return static_cast<Word>((b - (rest & over)) + (a & ~over));
 }
 
-#ifdef __SIZEOF_INT128__
-// a = a * factor for a factor of one word, beta < 2 * kBase, in place (each word is read before
-// it is written): each word's product a_i * factor < kBase * beta splits by one division into a
-// word and a quotient below factor < 2 * kBase: the quotient less kBase lands on the next word,
-// and the kBase it may hold on the one after. The divisions wait for no carry; only the
-// additions of words do. The product may take two words more than a (a near kBase^n, factor
+// a = a * factor for a factor of one word where beta < 2 * kBase (64-bit words), in place (each
+// word is read before it is written): each word's product a_i * factor < kBase * beta splits by one
+// division into a word and a quotient below factor < 2 * kBase: the quotient less kBase lands on
+// the next word, and the kBase it may hold on the one after. The divisions wait for no carry; only
+// the additions of words do. The product may take two words more than a (a near kBase^n, factor
 // near beta > kBase).
 inline void multiply(Number& a, Word factor) noexcept {
-    static_assert(Wide{kBase} * 2 > Word(~Word{0}));
+    static_assert(!kWordsOf64Bits || Wide{kBase} * 2 > Word(~Word{0}));
     QEFGCVT_ASSERT(a.size > 0 && a.size + 2 <= kCapacity);
     Word quotient = 0;      // of the word before, less kBase where it reached it
     Word above = 0;         // 1 where it reached kBase, for the word after this one
@@ -210,7 +204,6 @@ inline void multiply(Number& a, Word factor) noexcept {
     a.size += 2;
     while (a.size > 1 && a.words[a.size - 1] == 0) --a.size;  // zero keeps a word
 }
-#endif
 
 // The words of a 64-bit integer in the decimal base: three at most (10^27 > 2^64).
 struct SmallNumber {
@@ -268,17 +261,17 @@ public:
         number_.size = 1;
         while (below-- > 0) square(number_, ((exponent >> below) & 1) != 0);
         // Times the significand: a word, or its words where a word is narrower.
-#ifdef __SIZEOF_INT128__
-        multiply(number_, significand);
-#else
-        SmallNumber factor;
-        factor.size = 0;
-        uint64_t rest = significand;
-        do {
-            factor.words[factor.size++] = static_cast<Word>(rest % kBase);
-        } while ((rest /= kBase) != 0);
-        multiply(number_, factor);
-#endif
+        if constexpr (kWordsOf64Bits) {
+            multiply(number_, static_cast<Word>(significand));
+        } else {
+            SmallNumber factor;
+            factor.size = 0;
+            uint64_t rest = significand;
+            do {
+                factor.words[factor.size++] = static_cast<Word>(rest % kBase);
+            } while ((rest /= kBase) != 0);
+            multiply(number_, factor);
+        }
     }
 
     // Decimal digits of the number.
@@ -325,11 +318,9 @@ public:
         if (n == digits()) return Tail::kZero;
         const Position at = position_of(n);  // the first digit beyond
         const uint64_t unit = kPowersOfTen[at.below + 1];
-        const uint64_t rest = at.word % unit, half = unit / 2;
         bool lower = false;
         for (int i = 0; i < at.index && !lower; ++i) lower = number_.words[i] != 0;
-        if (rest != half) return rest > half ? Tail::kAboveHalf : rest != 0 || lower ? Tail::kBelowHalf : Tail::kZero;
-        return lower ? Tail::kAboveHalf : Tail::kHalf;
+        return tail_of(at.word % unit, unit, lower);
     }
 
 private:

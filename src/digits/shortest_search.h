@@ -1,8 +1,9 @@
-// The search behind shortest_digits.h, for both of its instances: the library's, whose
-// comparisons take the scaled bounds where they decide, and the tests', which settle every
-// comparison exactly (kExactOnly), so that the exact path is checked on every input.
+// The search behind shortest_digits.h: the interval of the values that read back, scaled to a
+// decimal place by one 128-bit power of ten, its comparisons taken from the scaled bounds where
+// they decide and settled exactly (exact_order.h) where they do not.
 //
-// shortest::shortest_digits_by<true>(v) gives what shortest_digits(v) gives, for every v > 0.
+// shortest::search(v) gives what shortest_digits(v) gives, for every v > 0;
+// shortest::order(scaled(interval_of(v), q).upper, n) is order_of_scaled's answer for its bound.
 #pragma once
 
 #include <bit>
@@ -10,13 +11,13 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "native/decimal.h"
-#include "native/exact_order.h"
-#include "native/powers_of_five.h"
-#include "native/scaled_magnitude.h"
-#include "native/shortest_digits.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/decimal.h"
+#include "digits/exact_order.h"
+#include "arithmetic/powers_of_five.h"
+#include "arithmetic/scaled_magnitude.h"
+#include "digits/shortest_digits.h"
 
 namespace qefgcvt {
 
@@ -66,10 +67,8 @@ inline Scaled times_ten(const Scaled& y) noexcept {
 }
 
 // -1, 0 or +1 as Y is below, equal to or above n: from the scaled bound where it decides,
-// else (and always, for kExactOnly) exactly.
-template <bool kExactOnly>
+// else exactly.
 [[gnu::always_inline]] inline int order(const Scaled& y, Uint128 n) noexcept {
-    if constexpr (kExactOnly) return order_of_scaled(y.x(), y.binary_exponent, y.decimal_exponent, n);
     if (!less(y.integer, n)) {  // n <= integer <= Y
         if (!equal(y.integer, n) || y.fraction != 0) return 1;
     } else {
@@ -126,16 +125,15 @@ inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
     return {at(lower, v.narrow_below ? -1 : -2), at(fixed, 0), at(upper, 2), below};
 }
 
-// Writes n > 0 in decimal to end at text[end]; returns where its digits begin. On x86_64 all
-// twenty digits at once, leading zeros included, with no branch on n.
+// Writes n > 0 in decimal to end at text[end]; returns where its digits begin. Where the
+// target has 64-bit words all twenty digits at once, leading zeros included, with no branch on n.
 inline int write_ending_at(uint64_t n, char* text, int end) noexcept {
     QEFGCVT_ASSERT(n != 0 && end >= 20);
     const int count = decimal_length(n);
-#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
-    write_twenty_digits(n, text + end - 20);
-#else
-    write_digits(n, count, text + end - count);
-#endif
+    if constexpr (kWordsOf64Bits)
+        write_twenty_digits(n, text + end - 20);
+    else
+        write_digits(n, count, text + end - count);
     return end - count;
 }
 
@@ -144,19 +142,18 @@ enum class Found { kDigits, kNone };
 // The digits at 10^(q + 1) or 10^q, for an interval at most 10^(q + 1) wide and, where it is
 // at least 10^q wide, holding an integer at 10^q: kNone where it holds none (an interval narrower
 // than 10^q).
-template <bool kExactOnly>
-Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
+inline Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     const ScaledInterval s = scaled(v, q + 1);
     // The largest integer in the interval at 10^(q + 1), if any: the one with fewest digits.
     const Uint128 top = s.upper.integer;
-    const int above = order<kExactOnly>(s.upper, plus(top, 1));
+    const int above = order(s.upper, plus(top, 1));
     Uint128 u = top;
     if (above > 0 || (above == 0 && v.closed)) {
         u = plus(top, 1);
-    } else if (!v.closed && order<kExactOnly>(s.upper, top) == 0) {
+    } else if (!v.closed && order(s.upper, top) == 0) {
         u = minus_one(top);
     }
-    const int lower = order<kExactOnly>(s.lower, u);
+    const int lower = order(s.lower, u);
     if (lower < 0 || (lower == 0 && v.closed)) {
         QEFGCVT_ASSERT(u.high == 0 && u.low != 0);
         out.first = write_ending_at(u.low, out.text, 20);
@@ -173,7 +170,7 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     // is more than the slack under it, else decided exactly.
     constexpr uint64_t kHalf = uint64_t{1} << 63;
     int half = value.fraction > kHalf ? 1 : value.fraction < kHalf - value.slack ? -1 : 0;
-    if (kExactOnly || half == 0) {
+    if (half == 0) {
         const Uint128 twice_integer{(value.integer.high << 1) | (value.integer.low >> 63),
                                     value.integer.low << 1};
         half = order_of_scaled(value.x(), value.binary_exponent + 1, value.decimal_exponent,
@@ -185,19 +182,19 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     // The nearest integer lies within a half of the value: inside the interval wherever both
     // bounds lie more than a half from it at 10^q (the nearer's gap at most its truth).
     const Uint128 reach = multiply(s.nearer_gap.low, 10);
-    const bool inside = !kExactOnly && (s.nearer_gap.high != 0 || reach.high != 0 ||
-                                        reach.low > (uint64_t{1} << 63));
+    const bool inside =
+        s.nearer_gap.high != 0 || reach.high != 0 || reach.low > (uint64_t{1} << 63);
     if (!inside) {
         const Scaled upper = times_ten(s.upper), below = times_ten(s.lower);
         const auto at = [&](int digit) {
             return plus(multiply(tens, 10), static_cast<uint64_t>(digit));
         };
         const auto over = [&](int digit) {
-            const int o = order<kExactOnly>(upper, at(digit));
+            const int o = order(upper, at(digit));
             return o < 0 || (o == 0 && !v.closed);
         };
         const auto under = [&](int digit) {
-            const int o = order<kExactOnly>(below, at(digit));
+            const int o = order(below, at(digit));
             return o > 0 || (o == 0 && !v.closed);
         };
         if (over(last)) {
@@ -219,23 +216,18 @@ Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
 
 // The count of '0's that end the twenty digits text[0 .. 20): 20 where all of them are.
 inline int trailing_zero_digits(const char* text) noexcept {
-    int zeros = 0;
-#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
-    // The last sixteen at once, as write_twenty_digits stored them: bit i for text[4 + i].
-    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 4));
-    const auto zero_bits =
-        static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(last, _mm_set1_epi8('0'))));
-    if (zero_bits != 0xFFFF) [[likely]] return std::countl_one(zero_bits);
-    zeros = 16;
-#endif
+    // The last sixteen at once, as write_twenty_digits stored them.
+    int zeros = trailing_zero_chars_of_sixteen(text + 4);
+    if (zeros != 16) [[likely]] return zeros;
     while (zeros < 20 && text[19 - zeros] == '0') ++zeros;
     return zeros;
 }
 
-// What digits_at<false>(v, q, out) gives, where the scaled bounds decide every comparison it
+// What digits_at(v, q, out) gives, where the scaled bounds decide every comparison it
 // makes and it finds the digits at its first place or the nearest at 10^q inside the interval
 // (so at most one call of digits_at): true and the digits in out; else false, out unchanged.
-// Both candidates are made and one is taken with no branch on which.
+// Both candidates are made and one is taken with no branch on which: for targets with 64-bit
+// words, which the search asks first.
 inline bool decided_digits(const Interval& v, int q, ShortestDigits& out) noexcept {
     const ScaledInterval s = scaled(v, q + 1);
     const uint64_t slack = s.upper.slack;
@@ -262,13 +254,8 @@ inline bool decided_digits(const Interval& v, int q, ShortestDigits& out) noexce
     const uint64_t high = found ? top : tens;
     const bool none = high == 0;  // a single digit at 10^q
     const int length = decimal_length(high);
-#ifdef QEFGCVT_TWENTY_DIGITS_AT_ONCE
     write_twenty_digits(high, out.text);
     const int zeros = trailing_zero_digits(out.text);
-#else
-    if (!none) write_digits(high, length, out.text + 20 - length);
-    const int zeros = found ? trailing_zero_digits(out.text) : 0;
-#endif
     out.text[20] = static_cast<char>('0' + last);
     out.first = 20 - length + none;
     out.count = found ? length - zeros : length + 1 - none;
@@ -276,22 +263,25 @@ inline bool decided_digits(const Interval& v, int q, ShortestDigits& out) noexce
     return true;
 }
 
-template <bool kExactOnly>
-ShortestDigits shortest_digits_by(Magnitude v) noexcept {
+// The values that read back as v > 0: the neighbours' midpoints in units of 2^(e - 2), 4m -+ 2,
+// or 4m - 1 below a power of two whose lower neighbour is half as far; closed where m is even.
+inline Interval interval_of(Magnitude v) noexcept {
     QEFGCVT_ASSERT(v.significand != 0);
     const uint64_t m = v.significand;
-    // The neighbours' midpoints in units of 2^(e - 2): 4m -+ 2, or 4m - 1 below a power of two
-    // whose lower neighbour is half as far.
     const bool narrow_below = m == kIntegerBit && v.exponent > kMinExponent;
-    const Interval interval{m, narrow_below, v.exponent - 2, (m & 1) == 0};
+    return {m, narrow_below, v.exponent - 2, (m & 1) == 0};
+}
+
+inline ShortestDigits search(Magnitude v) noexcept {
+    const Interval interval = interval_of(v);
     ShortestDigits out;
     int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
     // On i686, whose 64-bit words take two registers each, making both candidates costs more
-    // than the branches it saves (native/decimal.h's twenty digits at once are x86_64's alone).
-    if (!kExactOnly && kWordsOf64Bits && decided_digits(interval, q, out)) return out;
-    if (digits_at<kExactOnly>(interval, q, out) == Found::kNone) {
-        QEFGCVT_ASSERT(narrow_below);  // 3/4 of 2^e may be below 10^q
-        const Found found = digits_at<kExactOnly>(interval, q - 1, out);
+    // than the branches it saves (arithmetic/decimal.h's twenty digits at once are x86_64's alone).
+    if (kWordsOf64Bits && decided_digits(interval, q, out)) return out;
+    if (digits_at(interval, q, out) == Found::kNone) {
+        QEFGCVT_ASSERT(interval.narrow_below);  // 3/4 of 2^e may be below 10^q
+        const Found found = digits_at(interval, q - 1, out);
         QEFGCVT_ASSERT(found == Found::kDigits);
         (void)found;
     }
@@ -300,8 +290,5 @@ ShortestDigits shortest_digits_by(Magnitude v) noexcept {
 
 }  // namespace shortest
 
-#ifdef QEFGCVT_SHORTEST_DIGITS_INLINE
-inline ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::shortest_digits_by<false>(v); }
-#endif
 
 }  // namespace qefgcvt

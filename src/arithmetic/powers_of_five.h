@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/branchless.h"
-#include "common/estimates.h"
+#include "arithmetic/branchless.h"
+#include "arithmetic/estimates.h"
 #include "common/visibility.h"
-#include "common/wide_integer.h"
+#include "arithmetic/wide_integer.h"
 
 namespace qefgcvt {
 

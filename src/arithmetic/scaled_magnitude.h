@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/wide_integer.h"
-#include "native/powers_of_five.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/powers_of_five.h"
 
 namespace qefgcvt {
 
@@ -44,12 +44,9 @@ inline ScaledMagnitude scaled_by(uint64_t significand, int binary_exponent, int 
                                  powers_of_five::Power five) noexcept {
     // significand * 5^-d * 2^(binary_exponent - d), five = significand5 * 2^exponent5.
     const int cut = -(five.exponent + binary_exponent - d) - 64;
-    const Uint128 low = multiply(significand, five.significand.low);
-    const Uint128 high = multiply(significand, five.significand.high);
-    const uint64_t middle = low.high + high.low;
-    const uint64_t top = high.high + (middle < low.high);
-    QEFGCVT_ASSERT(cut >= 0 && (cut >= 64 || (top >> cut) == 0));  // below 2^64
-    const Uint128 fixed = window_of(low.low, middle, top, cut);
+    const Uint256 product = multiply(significand, five.significand);
+    QEFGCVT_ASSERT(cut >= 0 && (cut >= 64 || (product.word[2] >> cut) == 0));  // below 2^64
+    const Uint128 fixed = window_of(product.word[0], product.word[1], product.word[2], cut);
     return {fixed.high, fixed.low, five, cut};
 }
 

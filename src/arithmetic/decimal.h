@@ -1,6 +1,6 @@
-// Decimal digits of 64-bit integers: written right to left two at a time, or (on x86_64) all
-// twenty at once by a fixed sequence of products, sixteen of them in SSE2 lanes, with no branch
-// on the value.
+// Decimal digits of 64-bit integers: written right to left two at a time, or all twenty at once
+// by a fixed sequence of products and the sixteen-digit writer (arithmetic/primitives.h, SSE2
+// lanes on x86_64), with no branch on the value.
 //
 // decimal_length(1000) is 4; write_digits(42, 5, out) writes "00042"; write_twenty_digits(42, out)
 // writes "00000000000000000042".
@@ -12,12 +12,11 @@
 #include <cstring>
 
 #include "common/assert.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/digit_pairs.h"
+#include "arithmetic/primitives.h"
+#include "arithmetic/wide_integer.h"
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 namespace qefgcvt {
 
@@ -33,16 +32,6 @@ inline constexpr std::array<uint64_t, kMaxPowerOfTen64 + 1> kPowersOfTen = [] {
     return powers;
 }();
 
-// "00" "01" ... "99": two digits per division.
-inline constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
 // The digits of n, 1 for zero. With n in [2^(bits - 1), 2^bits), floor(log10(n)) is
 // floor((bits - 1) * log10(2)) or one more; that estimate is at most 18, so the power after it
 // is in the table.
@@ -53,20 +42,7 @@ inline int decimal_length(uint64_t n) noexcept {
     return floor_log10 + 1 + (n >= kPowersOfTen[floor_log10 + 1]);
 }
 
-// The four digits of n < 10^4 at out[0 .. 4), two pairs.
-inline void write_four_digits(uint32_t n, char* out) noexcept {
-    QEFGCVT_ASSERT(n < 10000);
-    std::memcpy(out, &kDigitPairs[2 * (n / 100)], 2);
-    std::memcpy(out + 2, &kDigitPairs[2 * (n % 100)], 2);
-}
-
-// ---- twenty digits at once (x86_64: 64-bit products and SSE2, which every x86_64 has) ----
-
-#if defined(__x86_64__)
-#define QEFGCVT_TWENTY_DIGITS_AT_ONCE 1
-
-// The digit words below hold their first digit in the lowest byte, which memory holds first.
-static_assert(std::endian::native == std::endian::little);
+// ---- twenty digits at once: a fixed sequence of products and the sixteen-digit writer ----
 
 // floor(n / divisor) for every 64-bit n as the high word of n * multiplier, shifted: no division.
 struct ReciprocalOf {
@@ -89,59 +65,6 @@ static_assert(exact_for_every_64_bit_value(kOver10To8) && exact_for_every_64_bit
 
 inline constexpr uint64_t quotient_by(uint64_t n, ReciprocalOf r) noexcept {
     return multiply(n, r.multiplier).high >> r.shift;
-}
-
-// floor(y * multiplier / 2^shift) is floor(y / divisor) for every y < bound where
-// multiplier * divisor = 2^shift + e with (bound - 1) * e < 2^shift: the excess y * e / 2^shift
-// over y / divisor, in units of 1 / divisor, stays below 1. (These products fit 64 bits.)
-struct LaneQuotient {
-    uint64_t divisor;
-    uint64_t multiplier;
-    int shift;
-    uint64_t bound;
-};
-constexpr bool exact_below_bound(LaneQuotient q) {
-    const uint64_t power = uint64_t{1} << q.shift, scaled = q.multiplier * q.divisor;
-    return scaled >= power && (q.bound - 1) * (scaled - power) < power;
-}
-// Lanes of 64, 16 and 16 bits: eight-digit halves by 10^4, four-digit quarters by 100, pairs by
-// 10; each multiplier is ceil(2^shift / divisor).
-inline constexpr LaneQuotient kLanesOver10To4 = {10000, 0xD1B71759, 45, 100000000};
-inline constexpr LaneQuotient kLanesOver100 = {100, 5243, 19, 10000};
-inline constexpr LaneQuotient kLanesOver10 = {10, 6554, 16, 100};
-static_assert(exact_below_bound(kLanesOver10To4) && exact_below_bound(kLanesOver100) &&
-              exact_below_bound(kLanesOver10));
-
-// The 16 digits of high * 10^8 + low, both below 10^8, at out[0 .. 16): the two halves of eight
-// digits in two lanes, split by 10^4, then by 100, then by 10 in every lane at once, each
-// quotient ahead of its remainder.
-inline void write_sixteen_digits_of_halves(uint64_t high, uint64_t low, char* out) noexcept {
-    QEFGCVT_ASSERT(high < kOver10To8.divisor && low < kOver10To8.divisor);
-    const auto lanes_of = [](uint64_t v) { return _mm_set1_epi16(static_cast<short>(v)); };
-    // Multipliers the compiler keeps: it would turn a product by a known 100 or 10 into shifts
-    // and adds, four or five instructions for one.
-    const auto opaque_lanes_of = [](uint64_t v) {
-        __m128i lanes = _mm_set1_epi16(static_cast<short>(v));
-        __asm__("" : "+x"(lanes));
-        return lanes;
-    };
-    const __m128i halves =
-        _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
-    const __m128i over10To4 = _mm_set1_epi32(static_cast<int>(kLanesOver10To4.multiplier));
-    const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(halves, over10To4), kLanesOver10To4.shift);
-    const __m128i r4 = _mm_sub_epi64(halves, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
-    const __m128i quarters = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));  // 32-bit lanes < 10^4
-    // mulhi keeps a product's top 16 bits: the shifts beyond 16 follow it.
-    const __m128i q2 = _mm_srli_epi16(_mm_mulhi_epu16(quarters, lanes_of(kLanesOver100.multiplier)),
-                                      kLanesOver100.shift - 16);
-    const __m128i r2 = _mm_sub_epi16(quarters, _mm_mullo_epi16(q2, opaque_lanes_of(100)));
-    const __m128i pairs = _mm_or_si128(q2, _mm_slli_epi32(r2, 16));  // 16-bit lanes < 100
-    static_assert(kLanesOver10.shift == 16);
-    const __m128i tens = _mm_mulhi_epu16(pairs, lanes_of(kLanesOver10.multiplier));
-    const __m128i ones = _mm_sub_epi16(pairs, _mm_mullo_epi16(tens, opaque_lanes_of(10)));
-    const __m128i digits =
-        _mm_or_si128(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digits);
 }
 
 // The 16 digits of n < 10^16 at out[0 .. 16).
@@ -175,8 +98,6 @@ inline void write_nineteen_digits(uint64_t n, char* out) noexcept {
                                    n - eights * kOver10To8.divisor, out + 3);
 }
 
-#endif
-
 // ---- a given count of digits ----
 
 // n / 10^8 and the last eight digits, n mod 10^8: on i686 without a 64-bit division, which the
@@ -195,16 +116,6 @@ inline EightDigitSplit split_last_eight(uint64_t n) noexcept {
     return {(uint64_t{high / k10To8} << 32) | rest.quotient, rest.remainder};
 }
 
-// The 8 digits of n < 10^8 at out[0 .. 8): two independent halves of four, in 32-bit steps.
-inline void write_eight_digits(uint32_t n, char* out) noexcept {
-    const uint32_t halves[2] = {n / 10000, n % 10000};
-    for (int h = 0; h < 2; ++h) {
-        const uint32_t high = halves[h] / 100, low = halves[h] % 100;
-        std::memcpy(out + 4 * h, &kDigitPairs[2 * high], 2);
-        std::memcpy(out + 4 * h + 2, &kDigitPairs[2 * low], 2);
-    }
-}
-
 // The low `count` decimal digits of n, zero padded, at out[0 .. count).
 inline void write_digits(uint64_t n, int count, char* out) noexcept {
     char* end = out + count;
@@ -219,14 +130,15 @@ inline void write_digits(uint64_t n, int count, char* out) noexcept {
     std::memcpy(out, eight + 8 - (end - out), static_cast<size_t>(end - out));
 }
 
-// The low count <= 20 digits of n at out[0 .. count). On x86_64 all twenty at once, then copies
-// of fixed sizes that overlap (the first bytes and the last), so that no copy has a variable
-// length; elsewhere write_digits.
+// The low count <= 20 digits of n at out[0 .. count). Where the target has 64-bit words all
+// twenty at once, then copies of fixed sizes that overlap (the first bytes and the last), so
+// that no copy has a variable length; elsewhere write_digits, whose 32-bit steps cost less there.
 inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept {
     QEFGCVT_ASSERT(count >= 1 && count <= 20);
-#ifndef QEFGCVT_TWENTY_DIGITS_AT_ONCE
-    write_digits(n, count, out);
-#else
+    if constexpr (!kWordsOf64Bits) {
+        write_digits(n, count, out);
+        return;
+    }
     char all[20];
     write_twenty_digits(n, all);
     const char* from = all + 20 - count;
@@ -242,7 +154,6 @@ inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept
         out[count - 1] = all[19];
         out[count / 2] = from[count / 2];
     }
-#endif
 }
 
 }  // namespace qefgcvt

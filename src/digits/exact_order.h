@@ -7,7 +7,7 @@
 // 3.6e-4951 < 4e-4951).
 #pragma once
 
-#include "common/wide_integer.h"
+#include "arithmetic/wide_integer.h"
 
 namespace qefgcvt {
 

@@ -12,9 +12,9 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/wide_integer.h"
-#include "native/powers_of_five.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/powers_of_five.h"
 
 namespace qefgcvt {
 

@@ -13,10 +13,10 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/estimates.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
-#include "native/powers_of_five.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/powers_of_five.h"
 
 namespace qefgcvt {
 
@@ -35,10 +35,7 @@ inline bool deep_fraction_digits(uint64_t significand, int exponent, int places,
     //               = significand * (five.significand + error) * 2^-bits, 0 <= error < 3:
     // the product below, plus less than 3 * significand, over 2^bits.
     const powers_of_five::Power five = truncated_power_of_five(places);
-    const Uint128 low = multiply(significand, five.significand.low);
-    const Uint128 high = multiply(significand, five.significand.high);
-    const uint64_t middle = low.high + high.low;
-    const Uint256 product{{low.low, middle, high.high + (middle < low.high), 0}};
+    const Uint256 product = multiply(significand, five.significand);
     const int bits = -(five.exponent + places + exponent);
     const Uint256 most = plus(plus(plus(product, significand - 1), significand), significand);
     // The integer must fit in 64 bits, rounded up too. As the product is at least

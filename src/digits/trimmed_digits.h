@@ -12,7 +12,7 @@
 #include <cstddef>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 
 namespace qefgcvt {
 

@@ -1,7 +1,7 @@
-#include "native/exact_order.h"
+#include "digits/exact_order.h"
 
 #include "common/assert.h"
-#include "native/bignum.h"
+#include "arithmetic/bignum.h"
 
 namespace qefgcvt {
 

@@ -4,7 +4,8 @@
 // The formatter works on the magnitude, so upward and downward become "away from zero" or
 // "toward zero" by the sign: direction_of(FE_UPWARD, true) is kTowardZero (-0.125 at two places
 // is -0.12 upward). rounds_up(Tail::kHalf, kNearestEven, true) is true: 0.375 -> 0.38;
-// increment("199", 3) makes it "200".
+// increment("199", 3) makes it "200"; round_up("999", 3, &exponent) makes it "100", one more
+// exponent.
 #pragma once
 
 #include <cfenv>
@@ -47,6 +48,16 @@ inline constexpr bool rounds_up(Tail tail, Direction direction, bool last_digit_
                      last_digit_odd);
 }
 
+// What lies beyond a digit of an integer: `rest` < unit, the part of it below that digit, whose
+// unit is an even number (a power of ten, 10 or more), and whether anything nonzero lies below
+// rest too. tail_of(50, 100, false) is kHalf; tail_of(50, 100, true) kAboveHalf.
+inline constexpr Tail tail_of(uint64_t rest, uint64_t unit, bool more) noexcept {
+    const uint64_t half = unit / 2;
+    if (rest == half) return more ? Tail::kAboveHalf : Tail::kHalf;
+    if (rest > half) return Tail::kAboveHalf;
+    return rest != 0 || more ? Tail::kBelowHalf : Tail::kZero;
+}
+
 // Adds one unit of the last digit to digits[0 .. count); returns whether it carried out of
 // them (all nines: they read 0...0).
 inline bool increment(char* digits, int count) noexcept {
@@ -58,6 +69,15 @@ inline bool increment(char* digits, int count) noexcept {
         digits[i] = '0';
     }
     return true;
+}
+
+// Adds one unit of the last digit to the significant digits d.dd x 10^exponent at
+// digits[0 .. count): 9.99 becomes 1.00, the exponent one more.
+inline void round_up(char* digits, int count, int* exponent) noexcept {
+    if (increment(digits, count)) {
+        digits[0] = '1';
+        ++*exponent;
+    }
 }
 
 }  // namespace qefgcvt

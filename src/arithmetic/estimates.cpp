@@ -1,7 +1,7 @@
 // The proofs of estimates.h, made once at compile time: each estimate is exact over its range.
-#include "common/estimates.h"
+#include "arithmetic/estimates.h"
 
-#include "common/wide_integer.h"
+#include "arithmetic/wide_integer.h"
 
 namespace qefgcvt {
 
@@ -33,11 +33,9 @@ inline constexpr uint64_t kLog10Of2Low = 0x47c4acd605be48bc;
 // never an integer, so a negative e's floor is -I - 1. Returns INT32_MIN where F is too close to 1.
 constexpr int exact_floor_log10_pow2(int e) {
     const uint64_t m = static_cast<uint64_t>(e < 0 ? -e : e);
-    const Uint128 low = multiply(m, kLog10Of2Low);
-    const Uint128 high = multiply(m, kLog10Of2High);
-    const uint64_t middle = low.high + high.low;
-    const uint64_t integer = high.high + (middle < low.high);
-    const bool near_one = middle == UINT64_MAX && low.low > UINT64_MAX - m;
+    const Uint256 product = multiply(m, Uint128{kLog10Of2High, kLog10Of2Low});
+    const uint64_t integer = product.word[2];
+    const bool near_one = product.word[1] == UINT64_MAX && product.word[0] > UINT64_MAX - m;
     if (near_one) return INT32_MIN;
     return e < 0 ? -static_cast<int>(integer) - 1 : static_cast<int>(integer);
 }

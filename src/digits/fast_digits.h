@@ -1,8 +1,8 @@
-// The native formatter's fast path: the fixed conversion's digit result (formatter.h) in
+// The fast path of the digits at places: the digit result (digits/digits.h) in
 // 64/128-bit arithmetic (fast_fixed.h), for magnitudes and places within its reach: at most 19
 // places and an integer part below 2^64.
 //
-// fast_digits({0xC000000000000000, -63} (1.5), kNearestEven, TextRoom(2, 64), &decpt, buf)
+// fast_digits({0xC000000000000000, -63} (1.5), kNearestEven, DigitRoom::bare(2, 64), &decpt, buf)
 // writes "150" with decpt 1; 0.012 at 3 places gives "12" with decpt -1. It returns -1, writing
 // nothing, where room says the text does not fit.
 #pragma once
@@ -14,11 +14,11 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/rounding.h"
-#include "conversion/text_room.h"
-#include "native/decimal.h"
-#include "native/fast_fixed.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
+#include "digits/digit_room.h"
+#include "arithmetic/decimal.h"
+#include "digits/fast_fixed.h"
 
 namespace qefgcvt {
 
@@ -62,7 +62,7 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
 }
 
 // For v within_fast_reach at room.places. Inlined into both conversions.
-[[gnu::always_inline]] inline int fast_digits(Magnitude v, Direction direction, TextRoom room,
+[[gnu::always_inline]] inline int fast_digits(Magnitude v, Direction direction, DigitRoom room,
                                               int* decpt, char* buf) noexcept {
     const int places = room.places;
     const uint64_t significand = v.significand;
@@ -70,21 +70,22 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     // On x86_64 the radix is looked up (where the room needs it) ahead of the arithmetic, for at
     // most the digits of an integer part below 2^(exponent + 64), which v is below; on i686,
     // whose few registers the early call crowds, after it, for the integer digits found.
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
     // A buffer with room for the most digits of any integer part below 2^64 and any radix needs
     // neither the bound nor the lookup: every text fits there, whatever radix is counted.
-    size_t radix = MB_LEN_MAX;
-    if (room.len <= static_cast<size_t>(kPointInScratch + places + MB_LEN_MAX)) [[unlikely]]
-        radix = room.radix_bytes(
-            static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
+    const size_t radix = [&]() noexcept -> size_t {
+        if constexpr (kWordsOf64Bits) {
+            if (room.len <= static_cast<size_t>(kPointInScratch + places + MB_LEN_MAX)) [[unlikely]]
+                return room.radix_bytes(
+                    static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
+        }
+        return MB_LEN_MAX;
+    }();
     const auto fits = [&](int integer_digits) {
-        return room.fits(static_cast<uint64_t>(integer_digits), radix);
+        if constexpr (kWordsOf64Bits)
+            return room.fits(static_cast<uint64_t>(integer_digits), radix);
+        else
+            return room.fits(static_cast<uint64_t>(integer_digits));
     };
-#else
-    const auto fits = [&](int integer_digits) {
-        return room.fits(static_cast<uint64_t>(integer_digits));
-    };
-#endif
     // The digits as one number n = integer * 10^places + fraction where that fits a word (always
     // so in [1, 10), as exponent notation asks), else the integer part and the fraction apart.
     uint64_t n = 0;
@@ -104,18 +105,18 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int shown = number_digits - (n == 0);  // where the integer is zero, n is the fraction
     const int count = from_integer ? integer_digits + places : shown;
     *decpt = from_integer ? integer_digits : shown - places;
-#if !defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-    // Without 64-bit products (i686) fixed-work digits cost more than the branches they save:
-    // the digits that are shown, as many as there are.
-    if (one_number) {
-        write_digits(n, count, buf);
-    } else {
-        write_digits(d.integer, integer_digits, buf);
-        write_digits(d.fraction, places, buf + integer_digits);
+    if constexpr (!kWordsOf64Bits) {
+        // Without 64-bit products (i686) fixed-work digits cost more than the branches they
+        // save: the digits that are shown, as many as there are.
+        if (one_number) {
+            write_digits(n, count, buf);
+        } else {
+            write_digits(d.integer, integer_digits, buf);
+            write_digits(d.fraction, places, buf + integer_digits);
+        }
+        buf[count] = '\0';
+        return 0;
     }
-    buf[count] = '\0';
-    return 0;
-#else
     char scratch[kScratchBytes];
     // Zeros past the integer digits, in fixed-size stores: those the digits leave show as the
     // copy's tail beyond the run, and as the fraction's trailing zeros.
@@ -132,15 +133,14 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
         end += places;
     }
     const int first = end - count;
-    // A smaller buffer takes len - 1 bytes: the run at least (the text fits), and a size known
-    // from len alone, so that the copy's branches do not wait on the digit count.
+    // A smaller buffer takes len - 1 bytes: the run at least (the digit result fits), and a
+    // size known from len alone, so that the copy's branches do not wait on the digit count.
     if (room.len >= kCopyBytes)
         std::memcpy(buf, scratch + first, kCopyBytes);
     else
         copy_digits(buf, scratch + first, static_cast<int>(room.len) - 1);
     buf[count] = '\0';
     return 0;
-#endif
 }
 
 }  // namespace qefgcvt
