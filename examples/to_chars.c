@@ -9,7 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
 
 enum { kMaxPrecision = 100 };
 

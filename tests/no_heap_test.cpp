@@ -22,7 +22,7 @@
 
 #include "conversion/formatter.h"
 #include "formatter_list.h"
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
 #include "support.h"
 
 namespace {
@@ -282,7 +282,7 @@ TEST(NoHeap, ConversionsAllocateNothing) {
     EXPECT_EQ(heap_calls, 0);
 }
 
-// libqefgcvt_to_chars allocates nothing either, in every format, in large buffers and in
+// libqefgcvt_charconv allocates nothing either, in every format, in large buffers and in
 // buffers of the text's exact size (where general keeps only what the buffer holds).
 TEST(NoHeap, ToCharsAllocatesNothing) {
     static char text[40000];

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
 #include "support.h"
 
 namespace {

@@ -18,8 +18,8 @@
  * 1. No state, no heap, no locale, the floating-point environment untouched:
  * any thread may call it.
  */
-#ifndef QEFGCVT_TO_CHARS_H
-#define QEFGCVT_TO_CHARS_H
+#ifndef QEFGCVT_CHARCONV_H
+#define QEFGCVT_CHARCONV_H
 
 #include <stddef.h>
 
@@ -93,4 +93,4 @@ char *qefgcvt_to_chars_shortest(char *first, char *last, long double value,
 
 #undef QEFGCVT_TO_CHARS_NOEXCEPT
 
-#endif /* QEFGCVT_TO_CHARS_H */
+#endif /* QEFGCVT_CHARCONV_H */

@@ -1,9 +1,9 @@
-// A C++17 program built against the installed libqefgcvt_to_chars: the C declaration with C
+// A C++17 program built against the installed libqefgcvt_charconv: the C declaration with C
 // linkage and noexcept, and the wrapper's std::to_chars convention.
 #include <cstdio>
 #include <cstring>
 
-#include <qefgcvt_to_chars.hpp>
+#include <qefgcvt_charconv.hpp>
 
 #include "to_chars_checks.h"
 

@@ -1,5 +1,5 @@
 // qefgcvt::to_chars: std::to_chars's signatures and error convention over qefgcvt_to_chars and
-// qefgcvt_to_chars_shortest (qefgcvt_to_chars.h), for C++17 and later.
+// qefgcvt_to_chars_shortest (qefgcvt_charconv.h), for C++17 and later.
 //
 //   char buf[16];
 //   auto [end, ec] = qefgcvt::to_chars(buf, buf + 16, 1.5L, std::chars_format::hex, 3);
@@ -7,13 +7,13 @@
 //
 // Where the text does not fit: {last, std::errc::value_too_large}. A fmt that is none of
 // std::chars_format's four values: {last, std::errc::invalid_argument}.
-#ifndef QEFGCVT_TO_CHARS_HPP
-#define QEFGCVT_TO_CHARS_HPP
+#ifndef QEFGCVT_CHARCONV_HPP
+#define QEFGCVT_CHARCONV_HPP
 
 #include <charconv>
 #include <system_error>
 
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
 
 static_assert(static_cast<int>(std::chars_format::scientific) == QEFGCVT_SCIENTIFIC &&
               static_cast<int>(std::chars_format::fixed) == QEFGCVT_FIXED &&
@@ -49,4 +49,4 @@ inline std::to_chars_result to_chars(char* first, char* last, long double value)
 
 }  // namespace qefgcvt
 
-#endif  // QEFGCVT_TO_CHARS_HPP
+#endif  // QEFGCVT_CHARCONV_HPP
