@@ -14,7 +14,7 @@ check_installed_tree() {
     share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3 share/man/man3/qefgcvt_to_chars.3; do
     [ -e "$prefix/$file" ] || install_fail "$prefix/$file is missing"
   done
-  for library in "qefgcvt_r:qfcvt_r qecvt_r" "qefgcvt_to_chars:qefgcvt_to_chars qefgcvt_to_chars_shortest"; do
+  for library in "qefgcvt_r:qfcvt_r qecvt_r" "qefgcvt_to_chars:qefgcvt_to_chars qefgcvt_to_chars_shortest qefgcvt_from_chars qefgcvt_strtold"; do
     exports=${library#*:}
     library=${library%%:*}
     for file in lib/lib$library.a lib/lib$library.so lib/lib$library.so.1 lib/pkgconfig/$library.pc; do
