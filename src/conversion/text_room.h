@@ -19,7 +19,7 @@ inline size_t locale_radix_bytes() noexcept { return locale_radix().length; }
 
 struct TextRoom : DigitRoom {
     TextRoom(int places_after_point, size_t buffer_bytes) noexcept
-        : DigitRoom{places_after_point, buffer_bytes, &locale_radix_bytes, buffer_bytes} {
+        : DigitRoom{places_after_point, false, buffer_bytes, &locale_radix_bytes} {
         QEFGCVT_ASSERT(places_after_point >= 0);
     }
 };

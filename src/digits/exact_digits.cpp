@@ -76,7 +76,7 @@ bool rounds_to_one(uint64_t fraction, int bits, int count, Direction direction) 
 }
 
 // "0" and the places' zeros: zero is never stripped.
-int digits_of_zero(DigitRoom room, int* decpt, char* buf) noexcept {
+int digits_of_zero(const DigitRoom& room, int* decpt, char* buf) noexcept {
     if (!room.fits(1)) return -1;
     std::memset(buf, '0', static_cast<size_t>(room.places) + 1);
     buf[room.places + 1] = '\0';
@@ -85,7 +85,7 @@ int digits_of_zero(DigitRoom room, int* decpt, char* buf) noexcept {
 }
 
 // The places' zeros after `digits` integer digits, and the terminator.
-int with_zero_places(int digits, DigitRoom room, int* decpt, char* buf) noexcept {
+int with_zero_places(int digits, const DigitRoom& room, int* decpt, char* buf) noexcept {
     std::memset(buf + digits, '0', static_cast<size_t>(room.places));
     buf[digits + room.places] = '\0';
     *decpt = digits;
@@ -93,15 +93,15 @@ int with_zero_places(int digits, DigitRoom room, int* decpt, char* buf) noexcept
 }
 
 // An integer's digits by big numbers, then the places' zeros.
-int digits_of_long_integer(Magnitude v, DigitRoom room, int* decpt, char* buf) noexcept {
-    const auto fits = [room](int digits) { return room.fits(static_cast<uint64_t>(digits)); };
+int digits_of_long_integer(Magnitude v, const DigitRoom& room, int* decpt, char* buf) noexcept {
+    const auto fits = [&room](int digits) { return room.fits(static_cast<uint64_t>(digits)); };
     const int digits = long_integer_digits(v, fits, buf);
     if (digits < 0) return -1;
     return with_zero_places(digits, room, decpt, buf);
 }
 
 // An integer's digits, in a word where it fits one, then the places' zeros.
-int digits_of_integer(Magnitude v, DigitRoom room, int* decpt, char* buf) noexcept {
+int digits_of_integer(Magnitude v, const DigitRoom& room, int* decpt, char* buf) noexcept {
     QEFGCVT_ASSERT(v.exponent >= 0 && v.significand != 0);
     if (!integer_fits_word(v.significand, v.exponent))
         return digits_of_long_integer(v, room, decpt, buf);
@@ -114,8 +114,8 @@ int digits_of_integer(Magnitude v, DigitRoom room, int* decpt, char* buf) noexce
 
 // A fraction's digits from a 128-bit power of five where round(v * 10^places) fits a word;
 // false, writing nothing, where deep_fraction_digits leaves it open.
-bool digits_of_deep_fraction(Magnitude v, Direction direction, DigitRoom room, int* status,
-                             int* decpt, char* buf) noexcept {
+bool digits_of_deep_fraction(Magnitude v, Direction direction, const DigitRoom& room,
+                             int* status, int* decpt, char* buf) noexcept {
     uint64_t scaled;
     if (room.places == 0 ||
         !deep_fraction_digits(v.significand, v.exponent, room.places, direction, &scaled))
@@ -138,7 +138,7 @@ bool digits_of_deep_fraction(Magnitude v, Direction direction, DigitRoom room, i
 // nonzero one. The value is integer + numerator / 2^bits, its fraction held as a Fraction.
 template <class Fraction>
 int digits_of_fraction(uint64_t integer, uint64_t numerator, int bits, Direction direction,
-                       DigitRoom room, int* decpt, char* buf) noexcept {
+                       const DigitRoom& room, int* decpt, char* buf) noexcept {
     const int places = room.places;
     int integer_digits = decimal_length(integer);
     if (!room.fits(static_cast<uint64_t>(integer_digits))) return -1;
@@ -190,13 +190,14 @@ int digits_of_fraction(uint64_t integer, uint64_t numerator, int bits, Direction
 
 // A fraction too wide for a word, below 1, by big numbers.
 [[gnu::noinline]] int digits_of_long_fraction(uint64_t numerator, int bits, Direction direction,
-                                              DigitRoom room, int* decpt, char* buf) noexcept {
+                                              const DigitRoom& room, int* decpt,
+                                              char* buf) noexcept {
     return digits_of_fraction<BinaryFraction>(0, numerator, bits, direction, room, decpt, buf);
 }
 
 // Any fraction, exponent < 0: in a word where the fraction's bits fit one (every value at
 // or above 1 among them), else by big numbers.
-int digits_of_fraction(Magnitude v, Direction direction, DigitRoom room, int* decpt,
+int digits_of_fraction(Magnitude v, Direction direction, const DigitRoom& room, int* decpt,
                        char* buf) noexcept {
     QEFGCVT_ASSERT(v.exponent < 0 && v.significand != 0);
     const IntegerAndFraction parts = split_at_point(v.significand, -v.exponent);
@@ -213,7 +214,8 @@ int digits_of_fraction(Magnitude v, Direction direction, DigitRoom room, int* de
 
 }  // namespace
 
-int exact_digits(Magnitude v, Direction direction, DigitRoom room, int* decpt, char* buf) noexcept {
+int exact_digits(Magnitude v, Direction direction, const DigitRoom& room, int* decpt,
+                 char* buf) noexcept {
     QEFGCVT_ASSERT(room.places >= 0);
     if (v.significand == 0) return digits_of_zero(room, decpt, buf);
     if (v.exponent >= 0) return digits_of_integer(v, room, decpt, buf);

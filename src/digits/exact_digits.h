@@ -20,8 +20,11 @@
 
 namespace qefgcvt {
 
-// The digit result of v at room.places; 0, or -1 where the text does not fit.
-int exact_digits(Magnitude v, Direction direction, DigitRoom room, int* decpt, char* buf) noexcept;
+// The digit result of v at room.places; 0, or -1 where the text does not fit. The room by
+// reference: the caller builds it just before the call, and a copy of it to the call's stack
+// would read those stores wider than they were written, and wait for them.
+int exact_digits(Magnitude v, Direction direction, const DigitRoom& room, int* decpt,
+                 char* buf) noexcept;
 
 // For 0 < v < 1: its first ndigit >= 1 significant digits, rounded in `direction`, at
 // buf[0 .. ndigit) with a terminator, and the decimal exponent of the rounded value; with

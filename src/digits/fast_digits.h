@@ -133,12 +133,12 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
         end += places;
     }
     const int first = end - count;
-    // A smaller buffer takes buffer - 1 bytes: the run at least (the text fits), and a size
-    // known from the buffer alone, so that the copy's branches do not wait on the digit count.
-    if (room.buffer >= kCopyBytes)
+    // A smaller buffer takes len - 1 bytes: the run at least (the digit result fits), and a
+    // size known from len alone, so that the copy's branches do not wait on the digit count.
+    if (room.len >= kCopyBytes)
         std::memcpy(buf, scratch + first, kCopyBytes);
     else
-        copy_digits(buf, scratch + first, static_cast<int>(room.buffer) - 1);
+        copy_digits(buf, scratch + first, static_cast<int>(room.len) - 1);
     buf[count] = '\0';
     return 0;
 }

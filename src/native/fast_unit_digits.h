@@ -45,7 +45,7 @@ inline constexpr size_t kUnitStoreBytes = 19;
     if constexpr (kWordsOf64Bits) {
         // One integer digit: n * 10^(18 - places) has its first digit first of nineteen, and
         // those go to the buffer in fixed stores, the terminator over the first digit not shown.
-        if (room.buffer >= kUnitStoreBytes && !two) [[likely]] {
+        if (room.len >= kUnitStoreBytes && !two) [[likely]] {
             write_nineteen_digits(n * kPowersOfTen[kMostUnitPlaces - places], buf);
             buf[count] = '\0';
             return 0;

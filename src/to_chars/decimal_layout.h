@@ -90,7 +90,7 @@ inline char* roomy_scientific(char* out, const char* digits, int count, int expo
         std::memcpy(out + 2, digits + 1, kDigitCopy);
         end = out + 1 + count;
     }
-    return write_exponent_words(end, exponent);  // at most 22 bytes before it, 6 of its own
+    return write_exponent(end, exponent);  // at most 22 bytes before it
 }
 
 // The 19 digits of n in [10^18, 10^19) with a '.' after the first, "d.ddd...", at out[0 .. 20).

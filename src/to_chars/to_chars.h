@@ -40,10 +40,16 @@ char* non_finite_to_chars(char* first, char* last, Encoding e) noexcept;
 // kHex from the value's encoding, for first != nullptr and first <= last: inline, and out of
 // line in hex_to_chars.
 inline char* hex_encoding_to_chars(char* first, char* last, Encoding e, int precision) noexcept {
-    const Decoded x = decode(e);
-    if (!x.finite()) [[unlikely]]
+    const bool negative = (e.sign_exponent >> 15) != 0;
+    const unsigned field = e.sign_exponent & kMaxExponentField;
+    int exponent;  // of the significand's unit
+    if (field - 1 < kMaxExponentField - 1u && (e.significand & kIntegerBit) != 0) [[likely]]
+        exponent = static_cast<int>(field) + kMinExponent - 1;
+    else if (field == 0)  // a denormal, zero or pseudo-denormal scales as exponent field 1 does
+        exponent = kMinExponent;
+    else
         return non_finite_to_chars(first, last, e);
-    return hex_text(first, last, x.negative, x.magnitude(), precision);
+    return hex_text(first, last, negative, {e.significand, exponent}, precision);
 }
 char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept;
 
