@@ -64,15 +64,32 @@ install(FILES ${PROJECT_BINARY_DIR}/qefgcvt_r-config.cmake
   ${PROJECT_BINARY_DIR}/qefgcvt_r-config-version.cmake
   DESTINATION ${QEFGCVT_CMAKE_DIR} COMPONENT Development)
 
-# The .pc file finds the prefix from its own place, so it holds wherever the tree is installed
-# (cmake --install --prefix, a package, a copied tree): lib/pkgconfig/../.. is the prefix.
+# The .pc files: under the prefix /usr (a package's, or cmake --install --prefix /usr) they name
+# /usr plainly, so that pkg-config knows -I/usr/include and -L/usr/lib/<multiarch> for the
+# system's own and leaves them out; under any other prefix they find it from their own place, so
+# they hold wherever the tree is installed or copied: lib/pkgconfig/../.. is the prefix. The
+# prefix decides at install time.
 file(RELATIVE_PATH QEFGCVT_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" QEFGCVT_PC_TO_PREFIX "${QEFGCVT_PC_TO_PREFIX}")
 foreach(pc qefgcvt_r qefgcvt_to_chars)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  foreach(form relocatable usr)
+    if(form STREQUAL usr)
+      set(QEFGCVT_PC_PREFIX /usr)
+    else()
+      set(QEFGCVT_PC_PREFIX "\${pcfiledir}/${QEFGCVT_PC_TO_PREFIX}")
+    endif()
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${form}/${pc}.pc @ONLY)
+  endforeach()
 endforeach()
-install(FILES ${PROJECT_BINARY_DIR}/qefgcvt_r.pc ${PROJECT_BINARY_DIR}/qefgcvt_to_chars.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(form usr)
+  else()
+    set(form relocatable)
+  endif()
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
+    FILES \"${PROJECT_BINARY_DIR}/pkgconfig/\${form}/qefgcvt_r.pc\"
+          \"${PROJECT_BINARY_DIR}/pkgconfig/\${form}/qefgcvt_to_chars.pc\")" COMPONENT Development)
 
 set(QEFGCVT_MAN_PAGES ${PROJECT_SOURCE_DIR}/man/qfcvt_r.3 ${PROJECT_SOURCE_DIR}/man/qecvt_r.3
   ${PROJECT_SOURCE_DIR}/man/qefgcvt_to_chars.3)
@@ -149,12 +166,17 @@ endforeach()
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/shlibs
   ${PROJECT_BINARY_DIR}/debian/symbols ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "digits of x87 80-bit long double values (shared library)
-qfcvt_r and qecvt_r write the exact decimal digits of an x87 80-bit long
+# The packages' long description, then what each holds.
+set(QEFGCVT_DESCRIPTION "qfcvt_r and qecvt_r write the decimal digits of an x87 80-bit long
 double in fixed or exponent notation: bare digits, the decimal point's
 position and the sign, in the caller's rounding mode and locale, with no
-heap, no state and no lock. qefgcvt_to_chars writes the text that
-std::to_chars gives for one, correctly rounded in any rounding mode.
+heap, no state and no lock. qfcvt_r at zero or more places is correctly
+rounded; qecvt_r, and qfcvt_r to the left of the point, take the digits of
+the value scaled by powers of ten in long double arithmetic, which is not
+exact. qefgcvt_to_chars writes one in std::to_chars's formats, every digit
+correctly rounded to nearest.")
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "digits of x87 80-bit long double values (shared library)
+${QEFGCVT_DESCRIPTION}
 .
 This package holds the shared libraries, libqefgcvt_r and libqefgcvt_to_chars.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${QEFGCVT_DEVELOPMENT_PACKAGE})
@@ -163,11 +185,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_MULTIARCH same)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
   "${QEFGCVT_RUNTIME_PACKAGE} (= ${PROJECT_VERSION})")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "digits of x87 80-bit long double values (development files)
-qfcvt_r and qecvt_r write the exact decimal digits of an x87 80-bit long
-double in fixed or exponent notation: bare digits, the decimal point's
-position and the sign, in the caller's rounding mode and locale, with no
-heap, no state and no lock. qefgcvt_to_chars writes the text that
-std::to_chars gives for one, correctly rounded in any rounding mode.
+${QEFGCVT_DESCRIPTION}
 .
 This package holds the headers, the static libraries, the CMake package, the
 pkg-config files and the manual pages.")

@@ -50,12 +50,15 @@ static uint64_t bytes_needed(long double value, int ndigit, int exponent_form, c
     return (uint64_t)(decpt > 1 ? decpt : 1) + radix + (uint64_t)ndigit + 1;
 }
 
-/* The digit result laid out: fixed as [-]int.frac, exponent as [-]d.ddde[+-]x. */
-static void lay_out(const char *digits, int decpt, int sign, int exponent_form, char *out) {
+/* The digit result laid out: fixed as [-]int.frac, exponent as [-]d.ddde[+-]x with the first
+ * ndigit digits (after a carry qecvt_r gives one more, a 0: 9.99 at 2 digits is 1.0e+1). */
+static void lay_out(const char *digits, int ndigit, int decpt, int sign, int exponent_form,
+                    char *out) {
     const int n = (int)strlen(digits);
     out += sprintf(out, "%s", sign ? "-" : "");
     if (exponent_form) {
-        sprintf(out, "%c%s%se%+d", digits[0], digits[1] ? "." : "", digits + 1, decpt - 1);
+        sprintf(out, "%c%s%.*se%+d", digits[0], ndigit > 1 ? "." : "", ndigit - 1, digits + 1,
+                decpt - 1);
     } else if (decpt <= 0) {
         out += sprintf(out, "0.");
         memset(out, '0', (size_t)-decpt);
@@ -94,7 +97,7 @@ static void show(const char *name, long double value, int ndigit, int exponent_f
     printf("\"  decpt %d  sign %d", decpt, sign);
     /* Infinities and NaNs are text; qecvt_r's empty string for ndigit <= 0 has no digits. */
     if ((digits[0] >= '0' && digits[0] <= '9') || (digits[0] == '\0' && !exponent_form)) {
-        lay_out(digits, decpt, sign, exponent_form, layout);
+        lay_out(digits, ndigit, decpt, sign, exponent_form, layout);
         printf("  ->  ");
         put_shortened(layout, "characters");
     }

@@ -21,12 +21,22 @@
  * enough for any value at that count in any locale (a radix character takes
  * at most MB_LEN_MAX bytes): char buf[QEFGCVT_QECVT_R_SIZE(17)] holds every
  * qecvt_r(v, 17, ...) text.
+ *
+ * The platform's C library may have functions of the same names. This header
+ * sends the calls to this library's own names, qefgcvt_qfcvt_r and
+ * qefgcvt_qecvt_r: a program that includes it calls this library or fails to
+ * link (an undefined reference to qefgcvt_qfcvt_r), never another
+ * implementation. It includes <stdlib.h> first, so that the platform's own
+ * declarations, if any, are made before the renaming and lend nothing (such
+ * as a buffer marked never null) to these. The library also exports qfcvt_r
+ * and qecvt_r, for programs built against other declarations.
  */
 #ifndef QEFGCVT_R_H
 #define QEFGCVT_R_H
 
 #include <limits.h>
 #include <stddef.h>
+#include <stdlib.h>
 
 /* The most integer digits of a long double (LDBL_MAX < 10^4933), the radix,
  * ndigit places and the terminator; at ndigit <= 0 the digits and the
@@ -45,11 +55,14 @@ extern "C" {
 #define QEFGCVT_R_NOEXCEPT
 #endif
 
-int qfcvt_r(long double value, int ndigit, int *decpt, int *sign, char *buf,
-            size_t len) QEFGCVT_R_NOEXCEPT;
+#define qfcvt_r qefgcvt_qfcvt_r
+#define qecvt_r qefgcvt_qecvt_r
 
-int qecvt_r(long double value, int ndigit, int *decpt, int *sign, char *buf,
-            size_t len) QEFGCVT_R_NOEXCEPT;
+int qefgcvt_qfcvt_r(long double value, int ndigit, int *decpt, int *sign,
+                    char *buf, size_t len) QEFGCVT_R_NOEXCEPT;
+
+int qefgcvt_qecvt_r(long double value, int ndigit, int *decpt, int *sign,
+                    char *buf, size_t len) QEFGCVT_R_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -51,7 +51,9 @@ char *qefgcvt_to_chars(char *first, char *last, long double value, int format,
  * the format (QEFGCVT_GENERAL as %g with precision 6 chooses; QEFGCVT_PLAIN
  * the shorter of fixed and scientific, fixed where they tie; QEFGCVT_FIXED
  * writes an integer of 2^64 or more exactly); QEFGCVT_HEX every nibble less
- * trailing zeros. Returns as qefgcvt_to_chars does.
+ * trailing zeros. Where libstdc++'s text of that length is not the nearest,
+ * this one is, and the two differ (qefgcvt_to_chars(3)). Returns as
+ * qefgcvt_to_chars does.
  *
  *   char buf[QEFGCVT_TO_CHARS_SHORTEST_SIZE];
  *   char *end = qefgcvt_to_chars_shortest(buf, buf + sizeof buf, 0.1L,

@@ -1,12 +1,14 @@
 #!/bin/sh
-# The shared library exports exactly qfcvt_r and qecvt_r (or the names EXPORTS lists), calls
-# none of them through a PLT slot and binds what it imports when it loads (no lazy binding within
+# The shared library exports exactly qfcvt_r, qecvt_r and the names the header's calls reach,
+# qefgcvt_qfcvt_r and qefgcvt_qecvt_r (or the names EXPORTS lists), calls none of them through a
+# PLT slot and binds what it imports when it loads (no lazy binding within
 # a call); a DLL exports exactly those by name ([OBJDUMP=objdump] [EXPORTS="a b"]
 # tests/check_exports.sh LIBRARY).
 set -eu
 lib=$1
-expected=$(echo ${EXPORTS:-qfcvt_r qecvt_r} | tr ' ' '\n' | sort | tr '\n' ' ')
-names=$(echo ${EXPORTS:-qfcvt_r qecvt_r} | sed 's/ /|/g')
+exports=${EXPORTS:-qfcvt_r qecvt_r qefgcvt_qfcvt_r qefgcvt_qecvt_r}
+expected=$(echo $exports | tr ' ' '\n' | sort | tr '\n' ' ')
+names=$(echo $exports | sed 's/ /|/g')
 case $lib in
   *.dll)
     # The export table's name pointers: "[   0] qecvt_r".

@@ -21,7 +21,12 @@ namespace {
 
 using namespace qtest;
 
+// A documented case of one of the two conversions, the function and the text's rule with it: a
+// radix follows the first digit when ndigit is above `radix_above`.
 struct Case {
+    const char* conversion;
+    Convert fn;
+    int radix_above;
     long double value;
     int ndigit;
     size_t len;
@@ -31,21 +36,23 @@ struct Case {
 std::ostream& operator<<(std::ostream& os, const Case& c) {
     char text[64];
     std::snprintf(text, sizeof text, "%.21Lg", c.value);
-    return os << text << " with " << c.ndigit << ", len " << c.len;
+    return os << c.conversion << "(" << text << ", " << c.ndigit << "), len " << c.len;
 }
 
-// The documented cases (case_tables.h), as the suite's results.
-std::vector<Case> cases_of(const qtest_case* rows, size_t count) {
+// The documented cases of both conversions (case_tables.h), as the suite's results.
+std::vector<Case> documented_cases() {
     std::vector<Case> cases;
-    for (const qtest_case* row = rows; row != rows + count; ++row)
-        cases.push_back({row->value, row->ndigit, row->len,
-                         row->status == 0 ? ok(row->digits, row->decpt, row->sign)
-                                          : failed(row->sign)});
+    const auto add = [&](const char* conversion, Convert fn, int radix_above,
+                         const qtest_case* rows, size_t count) {
+        for (const qtest_case* row = rows; row != rows + count; ++row)
+            cases.push_back({conversion, fn, radix_above, row->value, row->ndigit, row->len,
+                             row->status == 0 ? ok(row->digits, row->decpt, row->sign)
+                                              : failed(row->sign)});
+    };
+    add("qfcvt_r", qfcvt_r, 0, qtest_fixed_cases, std::size(qtest_fixed_cases));
+    add("qecvt_r", qecvt_r, 1, qtest_exponent_cases, std::size(qtest_exponent_cases));
     return cases;
 }
-const std::vector<Case> kFixedCases = cases_of(qtest_fixed_cases, std::size(qtest_fixed_cases));
-const std::vector<Case> kExponentCases =
-    cases_of(qtest_exponent_cases, std::size(qtest_exponent_cases));
 
 // The tables hold in every locale: a row's len is written for a one-byte radix and grows by the
 // radix's extra bytes where the text has a radix.
@@ -54,25 +61,17 @@ size_t len_in_locale(size_t len, bool text_has_radix) {
     return len + std::strlen(localeconv()->decimal_point) - 1;
 }
 
-class FixedCases : public testing::TestWithParam<std::tuple<Case, const char*>> {};
-TEST_P(FixedCases, Match) {
+class DocumentedCases : public testing::TestWithParam<std::tuple<Case, const char*>> {};
+TEST_P(DocumentedCases, Match) {
     const auto& [c, locale_name] = GetParam();
     ScopedLocale locale(locale_name);
     ASSERT_TRUE(locale.ok()) << locale_name << " is missing: generate it with localedef";
-    EXPECT_EQ(qf(c.value, c.ndigit, len_in_locale(c.len, c.ndigit > 0)), c.expected);
+    EXPECT_EQ(call(c.fn, c.value, c.ndigit, len_in_locale(c.len, c.ndigit > c.radix_above)),
+              c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(Table, FixedCases,
-                         testing::Combine(testing::ValuesIn(kFixedCases), testing::ValuesIn(kLocales)));
-
-class ExponentCases : public testing::TestWithParam<std::tuple<Case, const char*>> {};
-TEST_P(ExponentCases, Match) {
-    const auto& [c, locale_name] = GetParam();
-    ScopedLocale locale(locale_name);
-    ASSERT_TRUE(locale.ok()) << locale_name << " is missing: generate it with localedef";
-    EXPECT_EQ(qe(c.value, c.ndigit, len_in_locale(c.len, c.ndigit > 1)), c.expected);
-}
-INSTANTIATE_TEST_SUITE_P(Table, ExponentCases,
-                         testing::Combine(testing::ValuesIn(kExponentCases), testing::ValuesIn(kLocales)));
+INSTANTIATE_TEST_SUITE_P(Table, DocumentedCases,
+                         testing::Combine(testing::ValuesIn(documented_cases()),
+                                          testing::ValuesIn(kLocales)));
 
 std::string formatter_text(long double value) {
     char text[32];

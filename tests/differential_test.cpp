@@ -1,4 +1,5 @@
-// The native formatter against the platform formatter: random values of every class, precisions
+// The native formatter against the platform formatter: random values of every class
+// (random_values.h, the generator tools/library_identity draws from too), precisions
 // and digit counts from extreme to typical, buffers at the fit boundary, all four rounding modes
 // and three locales. Both whole conversions must agree (status, digits, decpt, sign), and so must
 // the formatter seam itself (text and returned length).
@@ -36,66 +37,6 @@ using qefgcvt::PlatformFormatter;
 // Room for any text the cases ask for: 4933 integer digits and up to 6000 places.
 constexpr size_t kLargeLen = 12000;
 constexpr int kMaxSeamPrecision = 6000;
-
-// The edges: zero, the extremes, infinities, NaNs and every malformed encoding.
-constexpr struct {
-    uint16_t sign_exponent;
-    uint64_t significand;
-} kEdges[] = {
-    {0, 0},                    // zero
-    {0, 1},                    // the smallest denormal
-    {1, uint64_t{1} << 63},    // the smallest normal
-    {0, uint64_t{1} << 63},    // pseudo-denormals
-    {0, (uint64_t{1} << 63) | 0x2517},
-    {0x7FFF, uint64_t{1} << 63},         // infinity
-    {0x7FFF, uint64_t{3} << 62},         // quiet and signalling NaNs
-    {0x7FFF, (uint64_t{1} << 63) | 1},
-    {0x7FFF, 0},                         // pseudo-infinity
-    {0x7FFF, uint64_t{1} << 62},         // pseudo-NaN
-    {0x3FFF, uint64_t{1} << 62},         // unnormals
-    {0x4000, 0},
-    {0x3FFF, UINT64_MAX},                // 1.99999...
-    {0x7FFE, UINT64_MAX},                // the largest value (heavy for the platform)
-};
-
-// A value from one of the classes, either sign. Heavy cases reach the whole range, subnormals
-// included; light ones keep to what both sides convert in a microsecond or two: magnitudes
-// within 2^+-130, ties, the edges.
-long double random_value(std::mt19937_64& rng, bool heavy) {
-    const uint64_t pick = rng() % 100;
-    const int bottom_field = heavy ? 0 : 16383 - 130;
-    const int top_field = heavy ? 0x7FFF : 16383 + 130;
-    const int bottom_power = heavy ? -4951 : -39;
-    const int top_power = heavy ? 4932 : 39;
-    long double v;
-    if (pick < 15) {  // any bits at all, every encoding class among them
-        v = from_bits(static_cast<uint16_t>(bottom_field + rng() % (top_field - bottom_field + 1)),
-                      rng());
-    } else if (pick < 35) {  // typical magnitudes, 1e-20 .. 1e20
-        v = random_finite(rng, 16383 - 67, 16383 + 67);
-    } else if (pick < 45) {  // the same, with ties and near-ties for the bits beyond 64
-        v = with_tie_bits(random_finite(rng, 16383 - 67, 16383 + 67), rng);
-    } else if (pick < 55) {  // anywhere in the range, subnormals included
-        v = random_finite(rng, bottom_field, top_field - 1);
-    } else if (pick < 65) {  // near a power of ten
-        v = near(power_of_ten(bottom_power + static_cast<int>(rng() % (top_power - bottom_power + 1))),
-                 rng);
-    } else if (pick < 72) {  // integers
-        v = static_cast<long double>(rng() >> (rng() % 64)) * (heavy ? 0x1p200L : 1.0L);
-    } else if (pick < 85) {  // ties and near-ties: an odd multiple of 2^-(p + 1) at p places
-        const int places = static_cast<int>(rng() % 40);
-        v = std::ldexp(static_cast<long double>((rng() >> (rng() % 64)) | 1), -(places + 1));
-        if (rng() & 1) v = near(v, rng);
-    } else if (pick < 92 && heavy) {  // subnormals and pseudo-denormals
-        const uint64_t significand = rng() >> (rng() % 64);
-        v = from_bits(0, (rng() & 1) ? significand | (uint64_t{1} << 63) : significand >> 1);
-    } else {  // the edges; the largest value is heavy
-        const auto& e = kEdges[rng() % (std::size(kEdges) - (heavy ? 0 : 1))];
-        v = from_bits(e.sign_exponent, e.significand);
-    }
-    if (rng() & 1) v = -v;
-    return v;
-}
 
 // ndigit for qfcvt_r: mostly typical, with negative counts and the extremes; thousands of
 // places in heavy cases; and for a fraction, places that show from none to 20 of its digits.

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "qefgcvt_r.h"
 
@@ -15,6 +18,16 @@
 #endif
 
 namespace {
+
+// The header's calls go to the library's own names, declared as the library defines them
+// (src/api/qefgcvt_r.cpp, which does not include the header).
+using Conversion = int(long double, int, int*, int*, char*, size_t) noexcept;
+static_assert(std::is_same_v<decltype(qfcvt_r), Conversion>);
+static_assert(std::is_same_v<decltype(qecvt_r), Conversion>);
+#define QEFGCVT_NAME_OF(function) #function
+#define QEFGCVT_CALLED_NAME(function) QEFGCVT_NAME_OF(function)
+static_assert(std::string_view(QEFGCVT_CALLED_NAME(qfcvt_r)) == "qefgcvt_qfcvt_r");
+static_assert(std::string_view(QEFGCVT_CALLED_NAME(qecvt_r)) == "qefgcvt_qecvt_r");
 
 #ifdef _WIN32
 // The module (program or DLL) that holds an address, by its handle.

@@ -1,5 +1,5 @@
-// Shared test harness: a call with guard bytes around the buffer, and scoped rounding modes and
-// locales.
+// Shared test harness: a call with guard bytes around the buffer, random values (random_values.h),
+// and scoped rounding modes and locales.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 
 #include "long_double_bits.h"
 #include "qefgcvt_r.h"
+#include "random_values.h"
 
 namespace qtest {
 
@@ -93,47 +94,6 @@ inline Result failed(int sign = kUntouched) {
     r.status = -1;
     r.sign = sign;
     return r;
-}
-
-// A finite value, normal or subnormal, with random bits and either sign.
-inline long double random_finite(std::mt19937_64& rng, int min_exponent, int max_exponent) {
-    std::uniform_int_distribution<int> exponent(min_exponent, max_exponent);
-    const int e = exponent(rng);
-    uint64_t significand = rng();
-    significand = e == 0 ? significand >> 1 : significand | (uint64_t{1} << 63);
-    return from_bits(static_cast<uint16_t>(e | ((rng() & 1) << 15)), significand);
-}
-
-// 10^k, correctly rounded.
-inline long double power_of_ten(int k) {
-    char text[16];
-    std::snprintf(text, sizeof text, "1e%d", k);
-    return std::strtold(text, nullptr);
-}
-
-// v or one of its neighbours up to three steps away.
-inline long double near(long double v, std::mt19937_64& rng) {
-    for (uint64_t steps = rng() % 4; steps-- > 0;)
-        v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
-    return v;
-}
-
-// A normal v with its low 1 to 63 significand bits made a tie pattern: 100...0, or one step
-// either side of it. Scaling v by a power of ten rounds a product or quotient whose bits beyond
-// the 64th can then be exactly half a unit or next to it.
-inline long double with_tie_bits(long double v, std::mt19937_64& rng) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &v, 10);
-    uint64_t significand;
-    std::memcpy(&significand, bytes, 8);
-    const int bits = 1 + static_cast<int>(rng() % 63);
-    const uint64_t half = uint64_t{1} << (bits - 1);
-    significand = (significand & ~((half << 1) - 1)) | half;
-    significand += static_cast<uint64_t>(static_cast<int>(rng() % 3) - 1);  // -1, 0 or +1
-    significand |= uint64_t{1} << 63;
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(&v, bytes, 10);
-    return v;
 }
 
 struct RoundingMode {

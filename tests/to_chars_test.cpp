@@ -32,6 +32,7 @@
 #include "qefgcvt_to_chars.h"
 #include "qefgcvt_to_chars.hpp"
 #include "support.h"
+#include "to_chars_oracle.h"
 
 extern "C" char* qefgcvt_to_chars_from_c(char* first, char* last, long double value, int format,
                                          int precision);
@@ -44,38 +45,22 @@ constexpr int kFormats[] = {QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED, QEFGCVT_GENERAL, 
 // The shortest forms' formats, QEFGCVT_PLAIN for std::to_chars(first, last, value).
 constexpr int kShortestFormats[] = {QEFGCVT_PLAIN, QEFGCVT_SCIENTIFIC, QEFGCVT_FIXED,
                                     QEFGCVT_GENERAL, QEFGCVT_HEX};
-// The precision that stands for none, the shortest forms, in these tests: one that no case of
-// the precision forms takes (INT_MIN does).
-constexpr int kShortest = INT_MIN + 1;
-
 long env_or(const char* name, long fallback) {
     const char* text = std::getenv(name);
     return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-// The oracle is libstdc++'s std::to_chars. libc++'s converts a long double as a double (its
-// LDBL_TRUE_MIN is 0), so the tests that hold ours against the oracle run on libstdc++ alone;
-// on libc++ (stage 62) they are skipped, and the tests that need no oracle run.
-#ifdef __GLIBCXX__
-constexpr bool kLibstdcxxOracle = true;
-#else
-constexpr bool kLibstdcxxOracle = false;
-#endif
+// The tests that hold ours against libstdc++ run on libstdc++ alone; on libc++ (stage 62) they
+// are skipped, and the tests that need no oracle run.
 #define SKIP_WITHOUT_LIBSTDCXX_ORACLE() \
     if (!kLibstdcxxOracle) GTEST_SKIP() << "std::to_chars is not libstdc++'s"
 
-// libstdc++'s text, or "<too large>" where even 40,000 bytes do not hold it.
-std::string oracle(long double v, int format, int precision) {
-    static thread_local std::vector<char> buffer(40000);
-    char* const first = buffer.data();
-    char* const last = first + buffer.size();
-    const auto fmt = static_cast<std::chars_format>(format);
-    const std::to_chars_result r = precision != kShortest ? std::to_chars(first, last, v, fmt, precision)
-                                   : format == QEFGCVT_PLAIN ? std::to_chars(first, last, v)
-                                                             : std::to_chars(first, last, v, fmt);
-    if (r.ec != std::errc{}) return "<too large>";
-    return std::string(buffer.data(), r.ptr);
-}
+// Where the build has no GMP, shortest_nearest.h holds every difference a mismatch: the tests of
+// its exceptions are skipped.
+#define SKIP_WITHOUT_EXACT_ARITHMETIC()                                                   \
+    if (!nearer_shortest_text(-75274249545367112642560.0L, "-7.5274249545367112643e+22", \
+                              "-7.5274249545367112642e+22"))                             \
+    GTEST_SKIP() << "no exact arithmetic (GMP) in this build"
 
 // Ours into a buffer of exactly `len` bytes followed by guard bytes.
 struct Ours {
@@ -95,27 +80,21 @@ Ours ours(long double v, int format, int precision, size_t len) {
     return r;
 }
 
-bool pseudo_denormal(long double v) {
-    const Bits b = bits_of(v);
-    return (b.sign_exponent & 0x7FFF) == 0 && (b.significand >> 63) != 0;
-}
-
-// The value the x87 reads: a pseudo-denormal as the normal number with the same significand.
-long double as_the_x87_reads(long double v) {
-    const Bits b = bits_of(v);
-    return pseudo_denormal(v) ? from_bits(static_cast<uint16_t>(b.sign_exponent | 1), b.significand) : v;
-}
-
-// Compares one case at its mode; returns a description of what differs, or "".
-std::string compare(long double v, int format, int precision) {
-    const long double read = format == QEFGCVT_HEX ? v : as_the_x87_reads(v);
-    const std::string expected = oracle(read, format, precision);
+// Compares one case at its mode; returns a description of what differs, or "". A shortest text
+// that differs from libstdc++'s passes where it is right by the rule of shortest_nearest.h, and
+// then counts in *nearer.
+std::string compare(long double v, int format, int precision, long* nearer = nullptr) {
+    std::string expected = oracle(oracle_reading(v, format), format, precision);
     char label[160];
     std::snprintf(label, sizeof label, "%La (%04x:%016llx) format %d precision %d mode %d", v,
                   bits_of(v).sign_exponent, static_cast<unsigned long long>(bits_of(v).significand),
                   format, precision, std::fegetround());
     if (expected == "<too large>") return "";
     const Ours large = ours(v, format, precision, expected.size() + 100);
+    if (large.fitted && large.guards_intact && differs_rightly(v, format, precision, large.text, expected)) {
+        expected = large.text;
+        if (nearer != nullptr) ++*nearer;
+    }
     const auto shown = [](const std::string& s) { return s.size() > 120 ? s.substr(0, 60) + "..." + s.substr(s.size() - 60) : s; };
     if (!large.fitted || large.text != expected || !large.guards_intact)
         return std::string(label) + ": expected " + shown(expected) + ", got " +
@@ -189,12 +168,12 @@ TEST(ToChars, MatchesLibstdcxxByteForByte) {
     const uint64_t seed = static_cast<uint64_t>(env_or("QEFGCVT_TO_CHARS_SEED", 20261101));
     std::mutex mutex;
     std::vector<std::string> mismatches;
-    long compared = 0, mismatched = 0;
+    long compared = 0, mismatched = 0, nearer = 0;
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) {
         pool.emplace_back([&, t] {
             std::mt19937_64 rng(seed + static_cast<uint64_t>(t));
-            long mine = 0, bad = 0;
+            long mine = 0, bad = 0, held_nearer = 0;
             std::vector<std::string> found;
             for (long i = t; i < cases; i += threads) {
                 const bool shortest = rng() % 3 == 0;
@@ -203,7 +182,7 @@ TEST(ToChars, MatchesLibstdcxxByteForByte) {
                 long double v = random_value(rng);
                 if (format == QEFGCVT_HEX && rng() % 2 == 0) v = hex_tie(v, precision, rng);
                 const ScopedRounding mode(kRoundingModes[rng() % 4].mode);
-                const std::string difference = compare(v, format, precision);
+                const std::string difference = compare(v, format, precision, &held_nearer);
                 ++mine;
                 if (!difference.empty()) {
                     ++bad;
@@ -213,11 +192,13 @@ TEST(ToChars, MatchesLibstdcxxByteForByte) {
             const std::lock_guard<std::mutex> lock(mutex);
             compared += mine;
             mismatched += bad;
+            nearer += held_nearer;
             mismatches.insert(mismatches.end(), found.begin(), found.end());
         });
     }
     for (std::thread& thread : pool) thread.join();
-    std::printf("compared %ld cases, %ld mismatches\n", compared, mismatched);
+    std::printf("compared %ld cases, %ld mismatches, %ld shortest texts nearer than libstdc++'s\n",
+                compared, mismatched, nearer);
     RecordProperty("compared", static_cast<int>(compared));
     RecordProperty("mismatches", static_cast<int>(mismatched));
     for (const std::string& m : mismatches) ADD_FAILURE() << m;
@@ -485,6 +466,82 @@ TEST(ToChars, ShortestFormsOfTheTurningClassesMatchLibstdcxx) {
         for (const int format : kShortestFormats)
             for (const long double signed_value : {v, -v})
                 ASSERT_EQ(compare(signed_value, format, kShortest), "");
+}
+
+// Where libstdc++'s shortest scientific and general texts are not the nearest of their length,
+// this library's are: the classes where that happens (integers of 2^64 .. 2^200, whose 20th
+// digit libstdc++ may round the wrong way) and where it does not, each with the count of texts
+// held right by the rule of shortest_nearest.h. QEFGCVT_TO_CHARS_NEARER_CASES sets the values a
+// class (default 100,000), each in three shortest formats and either sign, and
+// QEFGCVT_TO_CHARS_SEED a different sequence.
+TEST(ToChars, ShortestTextsAreLibstdcxxsOrNearer) {
+    SKIP_WITHOUT_LIBSTDCXX_ORACLE();
+    SKIP_WITHOUT_EXACT_ARITHMETIC();
+    const long cases = env_or("QEFGCVT_TO_CHARS_NEARER_CASES", 100000);
+    const struct {
+        const char* name;
+        long double (*value)(std::mt19937_64&);
+    } classes[] = {
+        {"integers of 2^64 .. 2^200",
+         [](std::mt19937_64& rng) {
+             const auto significand = static_cast<long double>(rng() | uint64_t{1} << 63);
+             return std::ldexp(significand, 1 + static_cast<int>(rng() % 136));
+         }},
+        {"the whole range", [](std::mt19937_64& rng) { return random_finite(rng, 0, 0x7FFE); }},
+        {"1e-20 .. 1e20", [](std::mt19937_64& rng) { return random_finite(rng, 16383 - 67, 16383 + 67); }},
+    };
+    std::mt19937_64 rng(static_cast<uint64_t>(env_or("QEFGCVT_TO_CHARS_SEED", 75274)));
+    constexpr int kNearerFormats[] = {QEFGCVT_PLAIN, QEFGCVT_SCIENTIFIC, QEFGCVT_GENERAL};
+    for (const auto& c : classes) {
+        long values = 0, texts[std::size(kNearerFormats)] = {};
+        long double smallest = HUGE_VALL, largest = 0;
+        for (long i = 0; i < cases; ++i) {
+            const long double v = c.value(rng);
+            bool differs = false;
+            for (size_t f = 0; f < std::size(kNearerFormats); ++f) {
+                const long before = texts[f];
+                for (const long double signed_value : {v, -v})
+                    ASSERT_EQ(compare(signed_value, kNearerFormats[f], kShortest, &texts[f]), "");
+                differs |= texts[f] > before;
+            }
+            if (!differs) continue;
+            ++values;
+            smallest = std::min(smallest, std::fabs(v));
+            largest = std::max(largest, std::fabs(v));
+        }
+        std::printf("%s: %ld values, %ld of them with shortest texts nearer than libstdc++'s "
+                    "(plain %ld, scientific %ld, general %ld texts, either sign)", c.name, cases,
+                    values, texts[0], texts[1], texts[2]);
+        if (values > 0) std::printf(", magnitudes %.3Lg .. %.3Lg", smallest, largest);
+        std::printf("\n");
+    }
+    long double v = -75274249545367112642560.0L;
+    EXPECT_EQ(bits_of(v).sign_exponent, 0xc04a);
+    EXPECT_EQ(bits_of(v).significand, 0xff0a0100571d3fffu);
+    long nearer = 0;
+    EXPECT_EQ(compare(v, QEFGCVT_SCIENTIFIC, kShortest, &nearer), "");
+    EXPECT_EQ(ours(v, QEFGCVT_SCIENTIFIC, kShortest, 64).text, "-7.5274249545367112643e+22");
+    EXPECT_EQ(nearer, 1);
+}
+
+// The rule itself: a text differing from libstdc++'s is right only where both read back, it has
+// no more digits and it is strictly nearer.
+TEST(ToChars, NearerShortestTextRule) {
+    SKIP_WITHOUT_EXACT_ARITHMETIC();
+    const long double v = -75274249545367112642560.0L;  // 440 from ...643e+22, 560 from ...642e+22
+    EXPECT_TRUE(nearer_shortest_text(v, "-7.5274249545367112643e+22", "-7.5274249545367112642e+22"));
+    EXPECT_FALSE(nearer_shortest_text(v, "-7.5274249545367112642e+22", "-7.5274249545367112643e+22"));
+    EXPECT_TRUE(nearer_shortest_text(v, "-75274249545367112643e+3", "-7.5274249545367112642e+22"));
+    EXPECT_FALSE(nearer_shortest_text(-v, "-7.5274249545367112643e+22", "-7.5274249545367112642e+22"));
+    EXPECT_FALSE(nearer_shortest_text(v, "-7.52742495453671126426e+22", "-7.5274249545367112642e+22"))
+        << "nearer, but with more digits";
+    EXPECT_TRUE(nearer_shortest_text(v, "-7.52742495453671126430e+22", "-7.5274249545367112642e+22"))
+        << "the same significant digits";
+    EXPECT_FALSE(nearer_shortest_text(v, "-7.5274249545367112644e+22", "-7.5274249545367112642e+22"))
+        << "does not read back";
+    EXPECT_FALSE(nearer_shortest_text(0.1L, "0.1", "0.1"));
+    EXPECT_FALSE(nearer_shortest_text(1.0L, "8p-3", "1p+0"));
+    EXPECT_FALSE(nearer_shortest_text(0.0L, "0e+00", "0"));
 }
 
 // The shortest forms, as the standard library writes them; these hold without the oracle too.

@@ -44,6 +44,7 @@
 
 #include "loaded_library.h"
 #include "long_double_bits.h"
+#include "random_values.h"
 
 namespace {
 
@@ -58,112 +59,7 @@ Library load(const char* path) { return tools::load_library(path, "library_ident
 using qtest::Bits;
 using qtest::bits_of;
 using qtest::from_bits;
-
-// A normal value with a random significand, a field in [min_field, max_field], either sign.
-long double random_normal(std::mt19937_64& rng, int min_field, int max_field) {
-    const int field = min_field + static_cast<int>(rng() % (max_field - min_field + 1));
-    return from_bits(static_cast<uint16_t>(field | ((rng() & 1) << 15)), rng() | (uint64_t{1} << 63));
-}
-
-// 10^k, correctly rounded: power_of_ten(-3) is 0.001L.
-long double power_of_ten(int k) {
-    char text[16];
-    std::snprintf(text, sizeof text, "1e%d", k);
-    return std::strtold(text, nullptr);
-}
-
-// v or one of its neighbours up to three steps away, either direction.
-long double near(long double v, std::mt19937_64& rng) {
-    for (uint64_t steps = rng() % 4; steps-- > 0;)
-        v = std::nextafterl(v, (rng() & 1) ? HUGE_VALL : 0.0L);
-    return v;
-}
-
-// A normal v whose low 1 to 63 significand bits are 100...0 or one step either side of it, so
-// that scaling by a power of ten lands on or next to half a unit.
-long double with_tie_bits(long double v, std::mt19937_64& rng) {
-    Bits b = bits_of(v);
-    const int bits = 1 + static_cast<int>(rng() % 63);
-    const uint64_t half = uint64_t{1} << (bits - 1);
-    b.significand = (b.significand & ~((half << 1) - 1)) | half;
-    b.significand += static_cast<uint64_t>(static_cast<int>(rng() % 3) - 1);
-    return from_bits(b.sign_exponent, b.significand | (uint64_t{1} << 63));
-}
-
-// The edges, either sign drawn separately: zeros, extremes, infinities, NaNs and the
-// non-canonical x87 encodings. The first kLightEdges convert in a microsecond or two; the rest
-// (subnormals, pseudo-denormals, the extremes) are heavy.
-constexpr Bits kEdges[] = {
-    {0, 0},                              // zero
-    {uint64_t{1} << 63, 0x3FFF},         // 1
-    {UINT64_MAX, 0x3FFE},                // 1 less an ulp
-    {(uint64_t{1} << 63) | 1, 0x3FFF},   // 1 plus an ulp
-    {uint64_t{1} << 63, 0x7FFF},         // infinity
-    {uint64_t{3} << 62, 0x7FFF},         // quiet NaN
-    {(uint64_t{1} << 63) | 1, 0x7FFF},   // signalling NaN
-    {UINT64_MAX, 0x7FFF},                // NaN, every payload bit
-    {0, 0x7FFF},                         // pseudo-infinity
-    {uint64_t{1} << 62, 0x7FFF},         // pseudo-NaNs: integer bit clear
-    {1, 0x7FFF},
-    {uint64_t{1} << 62, 0x3FFF},         // unnormals: field nonzero, integer bit clear
-    {0, 0x4000},
-    {1, 0},                              // the smallest subnormal
-    {UINT64_MAX >> 1, 0},                // the largest subnormal
-    {uint64_t{1} << 63, 1},              // LDBL_MIN
-    {UINT64_MAX, 0x7FFE},                // LDBL_MAX
-    {uint64_t{1} << 63, 0},              // pseudo-denormals: field 0, integer bit set
-    {UINT64_MAX, 0},
-    {1, 0x0001},                         // unnormals at the ends of the range
-    {UINT64_MAX >> 1, 0x7FFE},
-};
-constexpr size_t kLightEdges = 13;
-
-// A value of one of the encoding classes, either sign. Light values keep to what converts in a
-// microsecond or two, magnitudes within about 2^+-130; heavy ones reach the whole range, the
-// subnormals, pseudo-denormals and the extremes among them.
-long double random_value(std::mt19937_64& rng, bool heavy) {
-    const uint64_t pick = rng() % 100;
-    const int bottom_field = heavy ? 0 : 16383 - 130;
-    const int top_field = heavy ? 0x7FFF : 16383 + 130;
-    const int bottom_power = heavy ? -4951 : -39;
-    const int top_power = heavy ? 4932 : 39;
-    long double v;
-    if (pick < 10) {  // any 80 bits: every encoding class, canonical or not
-        v = from_bits(static_cast<uint16_t>(bottom_field + rng() % (top_field - bottom_field + 1)),
-                      rng());
-    } else if (pick < 25) {  // typical magnitudes, about 1e-20 .. 1e20
-        v = random_normal(rng, 16383 - 67, 16383 + 67);
-    } else if (pick < 31) {  // near 1
-        v = (rng() & 1) ? near(1.0L, rng) : random_normal(rng, 16382, 16383);
-    } else if (pick < 38) {  // ties for the bits beyond 64
-        v = with_tie_bits(random_normal(rng, 16383 - 67, 16383 + 67), rng);
-    } else if (pick < 45) {  // ties at p places: an odd multiple of 2^-(p + 1), or next to one
-        const int places = static_cast<int>(rng() % 40);
-        v = std::ldexp(static_cast<long double>((rng() >> (rng() % 64)) | 1), -(places + 1));
-        if (rng() & 1) v = near(v, rng);
-    } else if (pick < 55) {  // normals of every magnitude the case allows
-        v = random_normal(rng, std::max(bottom_field, 1), std::min(top_field, 0x7FFE));
-    } else if (pick < 63) {  // powers of ten and their neighbours
-        v = near(power_of_ten(bottom_power + static_cast<int>(rng() % (top_power - bottom_power + 1))),
-                 rng);
-    } else if (pick < 69) {  // integers, beyond 2^64 in heavy cases
-        v = static_cast<long double>(rng() >> (rng() % 64));
-        if (heavy) v = std::ldexp(v, static_cast<int>(rng() % 16000));
-    } else if (pick < 75 && heavy) {  // subnormals and pseudo-denormals
-        const uint64_t significand = rng() >> (rng() % 64);
-        v = from_bits(0, (rng() % 4 == 0) ? significand | (uint64_t{1} << 63) : significand >> 1);
-    } else if (pick < 81) {  // unnormals, pseudo-infinities and pseudo-NaNs
-        const uint64_t significand = (rng() >> (rng() % 64)) & (UINT64_MAX >> 1);
-        const int field = bottom_field + static_cast<int>(rng() % (top_field - bottom_field));
-        v = from_bits(static_cast<uint16_t>((rng() & 1) ? 0x7FFF : std::max(field, 1)),
-                      rng() % 8 == 0 ? 0 : significand);
-    } else {  // the edges
-        const Bits& e = kEdges[rng() % (heavy ? std::size(kEdges) : kLightEdges)];
-        v = from_bits(e.sign_exponent, e.significand);
-    }
-    if (rng() & 1) v = -v;
-    return v;
-}
+using qtest::random_value;
 
 // The binary exponent of v's leading one bit, read off its bits as the x87 reads them; INT_MIN
 // for a zero significand and for the infinities and NaNs.

@@ -12,6 +12,8 @@ echo "== build-fuzz: fuzz targets, ${FUZZ_SECONDS} s each"
 cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=Release -DQEFGCVT_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF \
   -DQEFGCVT_FUZZ=ON -DQEFGCVT_SANITIZE=address,undefined >/dev/null
+# Every target links under clang's sanitizers, the shared libraries among them.
+cmake --build "$ROOT/build-fuzz" -j "$JOBS"
 for corpus in "$ROOT"/fuzz/corpus/*/; do
   target=$(basename "$corpus")
   cmake --build "$ROOT/build-fuzz" -j "$JOBS" --target "${target}_fuzz"

@@ -6,6 +6,7 @@ require_packages pkgconf man-db file dpkg-dev lintian
 require_i386_architecture
 require_packages libc6:i386
 DEB_PACKAGES=(libqefgcvt-r1 libqefgcvt-r-dev)
+VERSION=$(sed -n 's/^project(qefgcvt_r VERSION \([0-9.]*\) .*/\1/p' "$ROOT/CMakeLists.txt")
 declare -A DEB_ARCHITECTURE=([x86_64]=amd64 [i686]=i386)
 declare -A MULTIARCH=([x86_64]=x86_64-linux-gnu [i686]=i386-linux-gnu)
 installed_packages() {
@@ -38,13 +39,13 @@ else
     (cd "$build" && cpack -G DEB -B "$build/packages" >/dev/null)
     debs=()
     for package in "${DEB_PACKAGES[@]}"; do
-      deb=$build/packages/${package}_1.0.0_${architecture}.deb
+      deb=$build/packages/${package}_${VERSION}_${architecture}.deb
       [ -e "$deb" ] || install_fail "cpack made no $deb"
       debs+=("$deb")
     done
     for library in qefgcvt_r qefgcvt_to_chars; do
-      dpkg-deb -c "${debs[0]}" | grep " \.$libdir/lib$library\.so\.1\.0\.0$" >/dev/null ||
-        install_fail "${debs[0]} holds no $libdir/lib$library.so.1.0.0"
+      dpkg-deb -c "${debs[0]}" | grep " \.$libdir/lib$library\.so\.$VERSION$" >/dev/null ||
+        install_fail "${debs[0]} holds no $libdir/lib$library.so.$VERSION"
       dpkg-deb -c "${debs[1]}" | grep " \.$libdir/lib$library\.a$" >/dev/null ||
         install_fail "${debs[1]} holds no $libdir/lib$library.a"
     done
@@ -53,7 +54,7 @@ else
       dpkg-deb -c "${debs[1]}" | grep " \.$file$" >/dev/null || install_fail "${debs[1]} holds no $file"
     done
     [ "$(dpkg-deb -f "${debs[0]}" Depends)" = "$(cd "$build" &&
-      dpkg-shlibdeps -O -esrc/libqefgcvt_r.so.1.0.0 -esrc/libqefgcvt_to_chars.so.1.0.0 2>/dev/null | sed -n 's/^shlibs:Depends=//p')" ] ||
+      dpkg-shlibdeps -O -esrc/libqefgcvt_r.so.$VERSION -esrc/libqefgcvt_to_chars.so.$VERSION 2>/dev/null | sed -n 's/^shlibs:Depends=//p')" ] ||
       install_fail "${debs[0]}: Depends is not what dpkg-shlibdeps finds"
 
     # Every tag lintian gives, informational and pedantic ones included; an error or a warning fails.
@@ -71,6 +72,14 @@ else
     if [ "$deb_status" -eq 0 ]; then
       bash "$ROOT/tests/consumer/run.sh" "${consumer_args[@]}" "$build/consumer" || deb_status=$?
     fi
+    # The .pc files name /usr plainly: pkg-config leaves out the system's directories.
+    for library in qefgcvt_r qefgcvt_to_chars; do
+      # shellcheck disable=SC2046 # pkg-config's words, without its trailing space
+      flags=$(echo $(PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --cflags --libs $library 2>&1)) || true
+      echo "   pkg-config --cflags --libs $library: $flags"
+      [ "$deb_status" -ne 0 ] || [ "$flags" = "-l$library" ] || [ "$flags" = "-L$libdir -l$library" ] ||
+        { echo "pkg-config $library: $flags"; deb_status=1; }
+    done
     for page in qfcvt_r qecvt_r qefgcvt_to_chars; do  # the section suffix picks the library's page, not the platform's
       [ "$deb_status" -ne 0 ] || [ "$(man -w 3qefgcvt_r "$page" 2>/dev/null)" = \
         "/usr/share/man/man3/$page.3qefgcvt_r.gz" ] || { echo "man 3qefgcvt_r $page: not the package's page"; deb_status=1; }

@@ -39,19 +39,23 @@ fail() {
 
 # check PROGRAM shared|static [LIBRARY]: a shared program binds the library's functions at its
 # version from its .so.1, a static one holds them itself; then it runs and its checks pass.
-# LIBRARY: qefgcvt_r (qfcvt_r and qecvt_r, QEFGCVT_R_1), the default, or qefgcvt_to_chars
+# LIBRARY: qefgcvt_r (the header's qfcvt_r and qecvt_r, which are qefgcvt_qfcvt_r and
+# qefgcvt_qecvt_r, QEFGCVT_R_1.1; the plain names never bound), the default, or qefgcvt_to_chars
 # (qefgcvt_to_chars and qefgcvt_to_chars_shortest, QEFGCVT_TO_CHARS_1).
 check() {
   local program=$1 kind=$2 library=${3:-qefgcvt_r} functions version count
   if [ "$library" = qefgcvt_r ]; then
-    functions='qfcvt_r|qecvt_r' version=QEFGCVT_R_1 count=2
+    functions='qefgcvt_qfcvt_r|qefgcvt_qecvt_r' version=QEFGCVT_R_1.1 count=2
+    if readelf --dyn-syms -W "$program" | grep -E ' UND (qfcvt_r|qecvt_r)\b'; then
+      fail "$program binds the plain names, which the platform's C library may define too"
+    fi
   else
     functions='qefgcvt_to_chars|qefgcvt_to_chars_shortest' version=QEFGCVT_TO_CHARS_1 count=2
   fi
   if [ "$kind" = shared ]; then
     readelf -dW "$program" | grep "NEEDED.*\[lib$library\.so\.1\]" >/dev/null ||
       fail "$program does not load lib$library.so.1"
-    [ "$(readelf --dyn-syms -W "$program" | grep -cE "UND ($functions)@$version")" -eq $count ] ||
+    [ "$(readelf --dyn-syms -W "$program" | grep -cE "UND ($functions)@$version\b")" -eq $count ] ||
       fail "$program does not bind $functions at version $version"
   else
     if readelf -dW "$program" | grep "lib$library" >/dev/null; then fail "$program loads the shared library"; fi
