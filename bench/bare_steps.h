@@ -22,9 +22,9 @@
 #include <cstdint>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "native/decimal.h"
-#include "native/fast_fixed.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/decimal.h"
+#include "digits/fast_fixed.h"
 #include "x87/control_word.h"
 #include "x87/unit_scaling.h"
 
@@ -32,12 +32,10 @@ namespace bench {
 
 // The digits of n (count of them), or of an integer part and its places: no placing.
 inline void write_bare_digits(uint64_t n, int count, char* buf) {
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-    (void)count;
-    qefgcvt::write_twenty_digits(n, buf);
-#else
-    qefgcvt::write_digits(n, count, buf);
-#endif
+    if constexpr (qefgcvt::kWordsOf64Bits)
+        qefgcvt::write_twenty_digits(n, buf);
+    else
+        qefgcvt::write_digits(n, count, buf);
 }
 
 inline int bare_steps_fixed(long double value, int places, char* buf, size_t /*len*/) {

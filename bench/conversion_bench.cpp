@@ -28,7 +28,7 @@
 
 #include "bare_steps.h"
 #include "class_runs.h"
-#include "common/locale_radix.h"
+#include "conversion/locale_radix.h"
 #include "inputs.h"
 #include "linked_in.h"
 #include "options.h"

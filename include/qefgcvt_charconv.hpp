@@ -10,6 +10,7 @@
 #ifndef QEFGCVT_CHARCONV_HPP
 #define QEFGCVT_CHARCONV_HPP
 
+#include <cerrno>
 #include <charconv>
 #include <system_error>
 
@@ -20,6 +21,10 @@ static_assert(static_cast<int>(std::chars_format::scientific) == QEFGCVT_SCIENTI
               static_cast<int>(std::chars_format::general) == QEFGCVT_GENERAL &&
               static_cast<int>(std::chars_format::hex) == QEFGCVT_HEX,
               "std::chars_format's values are the C header's");
+
+static_assert(static_cast<int>(std::errc::invalid_argument) == EINVAL &&
+              static_cast<int>(std::errc::result_out_of_range) == ERANGE,
+              "qefgcvt_from_chars' error codes are std::errc's");
 
 namespace qefgcvt {
 
@@ -45,6 +50,19 @@ inline std::to_chars_result to_chars(char* first, char* last, long double value)
     char* const end = qefgcvt_to_chars_shortest(first, last, value, QEFGCVT_PLAIN);
     if (end == nullptr) return {last, std::errc::value_too_large};
     return {end, std::errc{}};
+}
+
+// std::from_chars for long double (qefgcvt_from_chars in qefgcvt_charconv.h): correctly
+// rounded to nearest from a text of any length; a subnormal result is a value.
+//
+//   long double v;
+//   const char text[] = "0.1";
+//   auto [ptr, ec] = qefgcvt::from_chars(text, text + 3, v);
+//   // v == 0.1L, ptr == text + 3, ec == std::errc{}
+inline std::from_chars_result from_chars(const char* first, const char* last, long double& value,
+                                         std::chars_format fmt = std::chars_format::general) noexcept {
+    const qefgcvt_from_chars_result r = qefgcvt_from_chars(first, last, &value, static_cast<int>(fmt));
+    return {r.ptr, r.ec == 0 ? std::errc{} : static_cast<std::errc>(r.ec)};
 }
 
 }  // namespace qefgcvt

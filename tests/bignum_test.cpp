@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "native/bignum.h"
-#include "native/decimal_bignum.h"
-#include "native/deep_fraction.h"
-#include "native/powers_of_five.h"
+#include "arithmetic/bignum.h"
+#include "arithmetic/decimal_bignum.h"
+#include "digits/deep_fraction.h"
+#include "arithmetic/powers_of_five.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/locale_radix.h"
+#include "conversion/locale_radix.h"
 #include "differential.h"
 #include "formatter_adapter.h"
 #include "support.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/decoded.h"
-#include "common/locale_radix.h"
-#include "common/rounding.h"
+#include "conversion/locale_radix.h"
+#include "arithmetic/rounding.h"
 #include "conversion/formatter.h"
 #include "conversion/text_room.h"
 #include "support.h"

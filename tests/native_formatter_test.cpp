@@ -15,7 +15,7 @@
 #include "conversions.h"
 #include "conversion/text_room.h"
 #include "formatter_adapter.h"
-#include "native/decimal.h"
+#include "arithmetic/decimal.h"
 #include "native/native_formatter.h"
 #include "platform/platform_formatter.h"
 #include "support.h"
@@ -33,9 +33,9 @@ qtest::SeamText platform_text(long double v, int precision, size_t len) {
     return qtest::seam_text<PlatformFormatter>(v, precision, len);
 }
 
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-// The twenty digits written at once against snprintf's: numbers of every length, and each power
-// of ten with its neighbours, where a lane's quotient by 10^4, 100 or 10 would first go wrong.
+// The twenty digits written at once against snprintf's, on every target: numbers of every length,
+// and each power of ten with its neighbours, where a lane's quotient by 10^4, 100 or 10 would
+// first go wrong.
 TEST(NativeFormatter, TwentyDigitsAtOnceAreSnprintfs) {
     std::vector<uint64_t> numbers = {0, UINT64_MAX};
     for (uint64_t power = 1; power <= UINT64_MAX / 10; power *= 10)
@@ -50,7 +50,6 @@ TEST(NativeFormatter, TwentyDigitsAtOnceAreSnprintfs) {
         ASSERT_EQ(std::string(written, 20), expected) << n;
     }
 }
-#endif
 
 // A text that cannot fit fails before its digits are made, and writes nothing.
 TEST(NativeFormatter, TextThatCannotFitFailsWithoutBeingBuilt) {

@@ -1,6 +1,6 @@
-// The shortest digits' search on its own: its exact path (every comparison settled on big
-// numbers) against the library's, the exact order against GMP, and an independent proof by
-// MPFR that the digits read back as the value and that no string one digit shorter does. And
+// The shortest digits' search on its own: its scaled comparisons against the exact order, the
+// exact order against GMP, and an independent proof by MPFR that the digits read back as the
+// value, that no string one digit shorter does and that none of their length lies nearer. And
 // the significant digits' fast path against their exact path, which share the scaling.
 //
 // QEFGCVT_SHORTEST_MPFR_CASES sets the MPFR proof's number of values (default 200,000).
@@ -15,10 +15,11 @@
 #include <string>
 
 #include "common/decoded.h"
-#include "native/exact_order.h"
-#include "native/shortest_digits.h"
-#include "native/shortest_search.h"
-#include "native/significant_digits.h"
+#include "arithmetic/estimates.h"
+#include "digits/exact_order.h"
+#include "digits/shortest_digits.h"
+#include "digits/shortest_search.h"
+#include "digits/significant_digits.h"
 #include "support.h"
 
 namespace {
@@ -44,12 +45,26 @@ std::string text_of(const ShortestDigits& d) {
     return std::string(d.digits(), static_cast<size_t>(d.count)) + "e" + std::to_string(d.exponent);
 }
 
-TEST(ShortestDigits, ExactPathAgreesWithTheLibrary) {
+// Every comparison the search takes from its scaled bounds gives the exact order's answer: each
+// bound of the interval, scaled to the search's first place and the one below, against the
+// integers around it.
+TEST(ShortestDigits, ScaledComparisonsAgreeWithTheExactOrder) {
     std::mt19937_64 rng(4951);
     for (int i = 0; i < 50000; ++i) {
-        const long double v = random_positive(rng);
-        const Magnitude m = decode(v).magnitude();
-        ASSERT_EQ(text_of(shortest::shortest_digits_by<true>(m)), text_of(shortest_digits(m))) << v;
+        const Magnitude m = decode(random_positive(rng)).magnitude();
+        const shortest::Interval interval = shortest::interval_of(m);
+        const int q = floor_log10_pow2(m.exponent);
+        const shortest::ScaledInterval s = shortest::scaled(interval, q + 1);
+        for (const shortest::Scaled& y : {s.lower, s.value, s.upper, shortest::times_ten(s.lower),
+                                          shortest::times_ten(s.value),
+                                          shortest::times_ten(s.upper)}) {
+            for (const uint64_t step : {0, 1, 2}) {
+                const Uint128 n = shortest::plus(y.integer, step);
+                ASSERT_EQ(shortest::order(y, n),
+                          order_of_scaled(y.x(), y.binary_exponent, y.decimal_exponent, n))
+                    << i;
+            }
+        }
     }
 }
 
@@ -68,7 +83,8 @@ TEST(SignificantDigits, FastPathAgreesWithTheExactPath) {
             continue;
         }
         ++decided;
-        const int exact_exponent = exact_significant_digits(m, n, Direction::kNearestEven, exact);
+        const int exact_exponent =
+            exact_significant_digits(m, n, Direction::kNearestEven, exact, sizeof exact);
         ASSERT_EQ(std::string(fast, static_cast<size_t>(n)), std::string(exact, static_cast<size_t>(n)));
         ASSERT_EQ(fast_exponent, exact_exponent);
     }
@@ -180,6 +196,11 @@ TEST(Mpfr, ShortestDigitsReadBackAndNoneShorterDoes) {
         if (d.count > 1) {  // any shorter string lies at or beyond these two
             ASSERT_FALSE(reader.reads_as(rounded_digits(v, d.count - 1, MPFR_RNDD), v)) << text_of(d);
             ASSERT_FALSE(reader.reads_as(rounded_digits(v, d.count - 1, MPFR_RNDU), v)) << text_of(d);
+        }
+        // Of the strings of its length that read back, the nearest (a tie to even).
+        const std::string nearest = rounded_digits(v, d.count, MPFR_RNDN);
+        if (reader.reads_as(nearest, v)) {
+            ASSERT_EQ("0." + digits + "e" + std::to_string(d.exponent + 1), nearest) << text_of(d);
         }
         ++proved;
     }

@@ -275,7 +275,8 @@ TEST(ToChars, FixedAroundTheFastLayoutsEdges) {
         for (const long double signed_value : {v, -v})
             for (int places = 0; places <= 21; ++places) {
                 const std::string expected = oracle(signed_value, QEFGCVT_FIXED, places);
-                for (const size_t len : {size_t{39}, size_t{40}, size_t{41}, expected.size(),
+                for (const size_t len : {size_t{39}, size_t{40}, size_t{41}, size_t{47},
+                                         size_t{48}, size_t{49}, expected.size(),
                                          expected.size() - 1}) {
                     const Ours r = ours(signed_value, QEFGCVT_FIXED, places, len);
                     const bool fits = expected.size() <= len;

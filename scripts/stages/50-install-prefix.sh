@@ -16,7 +16,7 @@ check_installed_tree() {
     [ -e "$prefix/$file" ] || install_fail "$prefix/$file is missing"
   done
   for library in "qefgcvt_r:qfcvt_r qecvt_r qefgcvt_qfcvt_r qefgcvt_qecvt_r" \
-    "qefgcvt_charconv:qefgcvt_to_chars qefgcvt_to_chars_shortest"; do
+    "qefgcvt_charconv:qefgcvt_to_chars qefgcvt_to_chars_shortest qefgcvt_from_chars qefgcvt_strtold"; do
     exports=${library#*:}
     library=${library%%:*}
     for file in lib/lib$library.a lib/lib$library.so lib/lib$library.so.1 lib/pkgconfig/$library.pc; do

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arithmetic/primitives.h"
+
 namespace qefgcvt {
 
 inline constexpr int kExponentBias = 16383;
@@ -57,25 +59,10 @@ struct Encoding {
     uint16_t sign_exponent;
 };
 
-// On i686 GCC copies a long double through the x87 (fldt, fstpt) before reading its bytes, and
-// the integer loads then wait for that 80-bit store to be written (no store forwards to them):
-// tens of cycles a call. There its three words are read where the value lies, for a parameter
-// in the caller's own stores, which forward.
+// Read where the value lies (arithmetic/primitives.h).
 inline Encoding encoding(const long double& v) noexcept {
-#if defined(__i386__) && defined(__GNUC__)
-    uint32_t low, high, top;
-    asm("movl (%3), %0\n\tmovl 4(%3), %1\n\tmovzwl 8(%3), %2"
-        : "=&r"(low), "=&r"(high), "=r"(top)
-        : "r"(&v), "m"(v));
-    return {uint64_t{high} << 32 | low, static_cast<uint16_t>(top)};
-#else
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &v, sizeof v);
-    Encoding e;
-    std::memcpy(&e.significand, bytes, sizeof e.significand);
-    std::memcpy(&e.sign_exponent, bytes + sizeof e.significand, sizeof e.sign_exponent);
-    return e;
-#endif
+    const LongDoubleWords w = words_of(v);
+    return {w.significand, w.sign_exponent};
 }
 
 inline Decoded decode(Encoding e) noexcept {
@@ -98,6 +85,12 @@ inline Decoded decode(Encoding e) noexcept {
 }
 
 inline Decoded decode(const long double& v) noexcept { return decode(encoding(v)); }
+
+// The text of a value that is no finite number, with its sign: "inf", "-inf", "nan" or "-nan".
+inline const char* non_finite_name(const Decoded& x) noexcept {
+    if (x.kind == Decoded::Kind::kInfinity) return x.negative ? "-inf" : "inf";
+    return x.negative ? "-nan" : "nan";
+}
 
 // The value back as a long double, in the canonical encoding (NaNs as the quiet NaN of their sign).
 inline long double encode(const Decoded& x) noexcept {

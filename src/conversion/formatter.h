@@ -42,7 +42,7 @@
 #include <cstdint>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 #include "conversion/text_room.h"
 
 namespace qefgcvt {

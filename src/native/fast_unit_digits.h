@@ -13,24 +13,22 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
 #include "conversion/formatter.h"
-#include "conversion/text_room.h"
-#include "native/decimal.h"
+#include "digits/digit_room.h"
+#include "arithmetic/decimal.h"
 
 namespace qefgcvt {
 
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
 // What a buffer of at least kUnitStoreBytes takes in fixed stores: the nineteen digits of a
 // left-aligned number, the terminator over one of them or, at 18 places, past them where the
 // room check saw a buffer of 21 bytes or more.
 inline constexpr size_t kUnitStoreBytes = 19;
-#endif
 
 // For v within_unit_reach (formatter.h) at room.places. Inlined into exponent notation's
 // conversion.
-[[gnu::always_inline]] inline int fast_unit_digits(Magnitude v, Direction direction, TextRoom room,
+[[gnu::always_inline]] inline int fast_unit_digits(Magnitude v, Direction direction, DigitRoom room,
                                                    int* decpt, char* buf) noexcept {
     const int places = room.places;
     QEFGCVT_ASSERT(within_unit_reach(v, places));
@@ -44,18 +42,16 @@ inline constexpr size_t kUnitStoreBytes = 19;
     if (!room.fits(1 + static_cast<uint64_t>(two))) return -1;
     const int count = places + 1 + two;
     *decpt = 1 + two;
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-    // One integer digit: n * 10^(18 - places) has its first digit first of nineteen, and those
-    // go to the buffer in fixed stores, the terminator over the first digit not shown.
-    if (room.len >= kUnitStoreBytes && !two) [[likely]] {
-        write_nineteen_digits(n * kPowersOfTen[kMostUnitPlaces - places], buf);
-        buf[count] = '\0';
-        return 0;
+    if constexpr (kWordsOf64Bits) {
+        // One integer digit: n * 10^(18 - places) has its first digit first of nineteen, and
+        // those go to the buffer in fixed stores, the terminator over the first digit not shown.
+        if (room.len >= kUnitStoreBytes && !two) [[likely]] {
+            write_nineteen_digits(n * kPowersOfTen[kMostUnitPlaces - places], buf);
+            buf[count] = '\0';
+            return 0;
+        }
     }
     write_up_to_twenty_digits(n, count, buf);
-#else
-    write_digits(n, count, buf);
-#endif
     buf[count] = '\0';
     return 0;
 }

@@ -1,8 +1,7 @@
-// The library's own exact formatter: the digit result (formatter.h) from the decoded 80-bit value
-// itself, with no heap and bounded work. One dispatch: the fast path in 64/128-bit arithmetic
-// (fast_digits.h) where the value and places are within its reach, else the exact path on big
-// numbers (exact_digits.h), which answers everything. Exponent notation's normalised values take
-// a path of their own (fast_unit_digits.h).
+// The library's own exact formatter: the digit result (conversion/formatter.h) from the decoded
+// 80-bit value itself, with no heap and bounded work, by the digits engine (digits/digits.h)
+// under the conversions' room rule (conversion/text_room.h). Exponent notation's normalised
+// values take a path of their own (fast_unit_digits.h).
 //
 // NativeFormatter::fixed_digits({0x8000000000000000, -66} (0.125), kNearestEven, TextRoom(2, 8),
 // &decpt, buf) writes "12" (ties to even) with decpt 0; 1.0 at 1000000 places into 8 bytes
@@ -12,11 +11,10 @@
 #include <cstddef>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 #include "conversion/formatter.h"
 #include "conversion/text_room.h"
-#include "native/exact_digits.h"
-#include "native/fast_digits.h"
+#include "digits/digits.h"
 #include "native/fast_unit_digits.h"
 
 namespace qefgcvt {
@@ -27,10 +25,7 @@ struct NativeFormatter {
     // Inlined into both conversions: their fast path runs through it.
     [[gnu::always_inline]] static int fixed_digits(Magnitude v, Direction direction, TextRoom room,
                                                    int* decpt, char* buf) noexcept {
-        if (within_fast_reach(v, room.places)) [[likely]]
-            return fast_digits(v, direction, room, decpt, buf);
-        // ---- beyond the fast path's reach: the exact path ----
-        return exact_digits(v, direction, room, decpt, buf);
+        return digits_at_places(v, direction, room, decpt, buf);
     }
 
     // Inlined into exponent notation's conversion: its fast path.
@@ -46,8 +41,7 @@ struct NativeFormatter {
     }
 
     static const char* non_finite_text(const Decoded& v, char* /*scratch*/) noexcept {
-        if (v.kind == Decoded::Kind::kInfinity) return v.negative ? "-inf" : "inf";
-        return v.negative ? "-nan" : "nan";
+        return non_finite_name(v);
     }
 };
 

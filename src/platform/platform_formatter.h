@@ -13,7 +13,7 @@
 #include <cstddef>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 #include "conversion/formatter.h"
 #include "conversion/text_room.h"
 

@@ -2,16 +2,17 @@
 // digits, and where places > 0 a '.' and the places, correctly rounded in `direction`, in
 // [out, last) with no terminator; the end of the text, or nullptr where it does not fit.
 //
-// Two ways, chosen by the buffer and the value. Where the buffer has kFastRoom bytes or more
+// Two ways, chosen by the buffer and the value. Where the buffer is roomy (decimal_layout.h)
 // and the value is within the 64/128-bit path's reach (at most 19 places, below 10^20; every
 // typical value), the integer part and the fraction from fast_fixed are written straight at
 // their final place in fixed-size stores that may run past the text's end (never past
-// out + kFastRoom): no digit result, no room computed, no digits moved, no call to the C
-// library. Elsewhere the native formatter's digit result is made in the caller's buffer under
-// a bare room (no radix, the terminator counted): at places > 0 that is the text's own size,
-// so exact-size buffers take it, and the '.' or the leading "0.0" is laid in by moving the
-// digits up. At 0 places the terminator would take one byte more: integer parts within a word
-// are made in a few bytes of stack, longer integers written from their decimal words. Past the
+// out + kRoomyBytes): no digit result, no room computed, no digits moved, no call to the C
+// library. Elsewhere the digits engine's digit result (digits_at_places) is made in the
+// caller's buffer under a bare room (no radix, the terminator counted): at places > 0 that is
+// the text's own size, so exact-size buffers take it, and the '.' or the leading "0.0" is laid
+// in by the exact fixed layout (decimal_layout.h), moving the digits up. At 0 places the
+// terminator would take one byte more: integer parts within a word are made in a few bytes of
+// stack, longer integers written from their decimal words. Past the
 // places that any value has (16,445, the fraction bits of a denormal) the digits are zeros.
 //
 // fixed_text(out, last, 0.012, 3, kNearestEven) writes "0.012"; 1.5 at 0 places "2";
@@ -24,16 +25,14 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
-#include "conversion/text_room.h"
-#include "native/binary_point.h"
-#include "native/bignum.h"
-#include "native/decimal.h"
-#include "native/decimal_bignum.h"
-#include "native/fast_fixed.h"
-#include "native/native_formatter.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
+#include "arithmetic/binary_point.h"
+#include "arithmetic/bignum.h"
+#include "arithmetic/decimal.h"
+#include "digits/digits.h"
+#include "to_chars/decimal_layout.h"
 
 namespace qefgcvt::to_chars {
 
@@ -41,16 +40,11 @@ namespace qefgcvt::to_chars {
 inline constexpr int kMostExactPlaces = kMaxFractionBits;
 
 // An integer of 2^64 or more, all its digits; nullptr where they do not fit.
-[[gnu::noinline]] inline char* long_integer_text(char* out, char* last, Magnitude v) noexcept {
+inline char* long_integer_text(char* out, char* last, Magnitude v) noexcept {
     const size_t room = static_cast<size_t>(last - out);
-    // At least floor(log10(v)) + 1 >= floor((length - 1 + exponent) * log10(2)) + 1 digits.
-    const int fewest = floor_log10_pow2(bit_length(v.significand) - 1 + v.exponent) + 1;
-    if (static_cast<size_t>(fewest) > room) return nullptr;
-    const DecimalInteger integer(v.significand, v.exponent);
-    const size_t digits = static_cast<size_t>(integer.digits());
-    if (digits > room) return nullptr;
-    integer.write(out);
-    return out + digits;
+    const auto fits = [room](int digits) { return static_cast<size_t>(digits) <= room; };
+    const int digits = long_integer_digits(v, fits, out);
+    return digits < 0 ? nullptr : out + digits;
 }
 
 // 10^19, the largest power of ten in a word, with its top bit set as a divisor of two words.
@@ -73,18 +67,19 @@ inline char* integer_in_two_words_text(char* out, char* last, Magnitude v) noexc
 
 // ---- the fast layout: a value within the 64/128-bit path's reach, into a roomy buffer ----
 //
-// fast_fixed (native/fast_fixed.h) gives the rounded integer part and the `places` <= 19
+// fast_fixed (digits/fast_fixed.h) gives the rounded integer part and the `places` <= 19
 // fraction digits as two words; their digits are written straight at their final place, in
-// fixed-size stores that may run past the text's end but never past out + kFastRoom: no digit
+// fixed-size stores that may run past the text's end but never past out + kRoomyBytes: no digit
 // result to move, no room to compute. A zero integer part is the digit "0", so that "0.0012"
 // is laid out as "1.0012" is.
 
-// The bytes after out that the fast layout may write, and that a buffer must have for it: the
-// text's longest, 20 integer digits, the point and 19 places.
-inline constexpr size_t kFastRoom = 40;
+// The most bytes the fast layout writes after out: the text's longest, 20 integer digits, the
+// point and 19 places, with the fraction's twenty digits stored over the point.
+static_assert(20 + 20 <= kRoomyBytes);
 
-#if defined(QEFGCVT_TWENTY_DIGITS_AT_ONCE)
-// x86_64: an integer part below 10^20 as its digits beyond the last sixteen (at most four) and
+// ---- by sixteens, where the target has 64-bit words (x86_64) ----
+
+// An integer part below 10^20 as its digits beyond the last sixteen (at most four) and
 // those sixteen: top * 10^16 + low, `digits` of them (1 for zero).
 struct IntegerParts {
     uint64_t top;  // < 10^4
@@ -116,7 +111,8 @@ inline char* fast_layout(char* out, IntegerParts integer, uint64_t fraction, int
 // below 10^20: 2^64 <= m * 2^e < 2^67 with m = a * 10^16 + b, and b * 2^e < 2^3 * 10^16 is
 // c * 10^16 + d, so that m * 2^e = (a * 2^e + c) * 10^16 + d. The end of its text, or nullptr
 // where the fast layout does not take it.
-[[gnu::noinline]] inline char* wide_integer_text(char* out, Magnitude v, int places) noexcept {
+[[gnu::noinline]] inline char* wide_integer_text_by_sixteens(char* out, Magnitude v,
+                                                             int places) noexcept {
     if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
     QEFGCVT_ASSERT(v.exponent >= 1);
     const uint64_t a = quotient_by(v.significand, kOver10To16);
@@ -127,16 +123,18 @@ inline char* fast_layout(char* out, IntegerParts integer, uint64_t fraction, int
     return fast_layout(out, {top, b - c * kOver10To16.divisor, 20}, 0, places);
 }
 
-// v at places <= 19 where fast_fixed takes it, or an integer that wide_integer_text takes: the
-// end of its text at out, or nullptr where the fast layout does not take it.
-inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
+// v at places <= 19 where fast_fixed takes it, or an integer that wide_integer_text_by_sixteens
+// takes: the end of its text at out, or nullptr where the fast layout does not take it.
+inline char* fast_fixed_text_by_sixteens(char* out, Magnitude v, int places,
+                                         Direction direction) noexcept {
     FixedDecimal parts;
     if (fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[likely]]
         return fast_layout(out, integer_parts(parts.integer), parts.fraction, places);
-    return wide_integer_text(out, v, places);
+    return wide_integer_text_by_sixteens(out, v, places);
 }
-#else
-// i686: n's `count` digits (n < 10^count <= 10^20) at out[0 .. count), in eight-digit stores,
+// ---- by eights, where 64-bit words take two registers (i686) ----
+
+// n's `count` digits (n < 10^count <= 10^20) at out[0 .. count), in eight-digit stores,
 // the first of them left aligned by a power of ten and written first, so that the blocks after
 // it overwrite its zeros: up to out + 8 where count < 8.
 inline void write_leading_digits(uint64_t n, int count, char* out) noexcept {
@@ -165,10 +163,11 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
     return point + places + (places > 0);
 }
 
-// As on x86_64: an integer m * 2^e beyond 2^64 (e at most 3) at places <= 19, below 10^20, as
+// As by sixteens: an integer m * 2^e beyond 2^64 (e at most 3) at places <= 19, below 10^20, as
 // (a * 2^e + c) * 10^16 + d; m and b * 2^e split by eight digits, which leaves the quotient c
 // within 32 bits. The end of its text, or nullptr where the fast layout does not take it.
-[[gnu::noinline]] inline char* wide_integer_text(char* out, Magnitude v, int places) noexcept {
+[[gnu::noinline]] inline char* wide_integer_text_by_eights(char* out, Magnitude v,
+                                                           int places) noexcept {
     if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
     QEFGCVT_ASSERT(v.exponent >= 1);
     constexpr uint32_t k10To8 = 100000000;
@@ -185,15 +184,24 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
     return write_fraction(out + 20, 0, places);
 }
 
-inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
+// As fast_fixed_text_by_sixteens.
+inline char* fast_fixed_text_by_eights(char* out, Magnitude v, int places,
+                                       Direction direction) noexcept {
     FixedDecimal parts;
     if (!fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[unlikely]]
-        return wide_integer_text(out, v, places);
+        return wide_integer_text_by_eights(out, v, places);
     const int integer_digits = decimal_length(parts.integer);  // 1 for zero
     write_leading_digits(parts.integer, integer_digits, out);
     return write_fraction(out + integer_digits, parts.fraction, places);
 }
-#endif
+
+// The fast layout of the target: by sixteens where it has 64-bit words, else by eights.
+inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
+    if constexpr (kWordsOf64Bits)
+        return fast_fixed_text_by_sixteens(out, v, places, direction);
+    else
+        return fast_fixed_text_by_eights(out, v, places, direction);
+}
 
 // The text at 0 places: the rounded integer.
 inline char* integer_text(char* out, char* last, Magnitude v, Direction direction) noexcept {
@@ -206,8 +214,8 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
     // path's one fixed copy.
     char digits[kCopyBytes];
     int decpt;
-    const int status = NativeFormatter::fixed_digits(v, direction, TextRoom::bare(0, sizeof digits),
-                                                     &decpt, digits);
+    const int status = digits_at_places(v, direction, DigitRoom::bare(0, sizeof digits), &decpt,
+                                        digits);
     QEFGCVT_ASSERT(status == 0 && decpt >= 1);
     (void)status;
     const size_t count = static_cast<size_t>(decpt);
@@ -217,7 +225,7 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
 }
 
 // The text where the fast layout does not take it: out of its reach, or a buffer of fewer than
-// kFastRoom bytes.
+// kRoomyBytes bytes.
 [[gnu::noinline]] inline char* fixed_text_in_any_room(char* out, char* last, Magnitude v,
                                                       int places, Direction direction) noexcept {
     QEFGCVT_ASSERT(places >= 0 && out <= last);
@@ -230,23 +238,13 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
     int decpt;
     // The digit result of `made` places and its terminator take the text's bytes less the '.'
     // and the zeros beyond.
-    if (NativeFormatter::fixed_digits(v, direction, TextRoom::bare(made, room - zeros), &decpt,
-                                      out) != 0)
+    if (digits_at_places(v, direction, DigitRoom::bare(made, room - zeros), &decpt, out) != 0)
         return nullptr;
-    char* end;
-    if (decpt > 0) {  // "ddd" "fff" -> "ddd.fff"
-        char* point = out + decpt;
-        std::memmove(point + 1, point, static_cast<size_t>(made));
-        *point = '.';
-        end = point + 1 + made;
-    } else {  // "ff" at decpt -z -> "0." z zeros "ff"
-        const size_t leading = static_cast<size_t>(-decpt);
-        std::memmove(out + 2 + leading, out, static_cast<size_t>(made + decpt));
-        out[0] = '0';
-        out[1] = '.';
-        std::memset(out + 2, '0', leading);
-        end = out + 2 + made;
-    }
+    // The digit result "ddd" "fff" is 0.dddfff x 10^decpt, its leading zeros not shown: the
+    // first at 10^(decpt - 1). It fits "ddd.fff" or "0." zeros "ff", which the room holds.
+    char* const end =
+        exact_fixed(out, last - zeros, out, static_cast<size_t>(decpt + made), decpt - 1);
+    QEFGCVT_ASSERT(end != nullptr);
     std::memset(end, '0', zeros);
     return end + zeros;
 }
@@ -256,7 +254,7 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
 [[gnu::always_inline]] inline char* fixed_text(char* out, char* last, Magnitude v, int places,
                                                Direction direction) noexcept {
     QEFGCVT_ASSERT(places >= 0 && out <= last);
-    if (static_cast<size_t>(last - out) >= kFastRoom) [[likely]] {
+    if (roomy(out, last)) [[likely]] {
         char* const end = fast_fixed_text(out, v, places, direction);
         if (end != nullptr) [[likely]]
             return end;

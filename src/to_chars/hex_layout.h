@@ -24,12 +24,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "arithmetic/primitives.h"  // the target's switch, and SSE2 on x86_64
 #include "common/assert.h"
 #include "common/decoded.h"
-
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 namespace qefgcvt::to_chars {
 
@@ -96,7 +93,7 @@ inline ExponentWords exponent_words(int exponent) noexcept {
 // The bit position of the lowest nonzero nibble of the fraction (the 60 bits below the top
 // nibble), a multiple of 4; 60 where they are all zeros.
 inline unsigned lowest_nibble(uint64_t significand) noexcept {
-#if defined(__x86_64__)
+#if QEFGCVT_WORDS_OF_64_BITS()
     return static_cast<unsigned>(std::countr_zero(significand | uint64_t{1} << 60)) & ~3u;
 #else  // by 32-bit halves, without the 64-bit count's library call
     const uint32_t low = static_cast<uint32_t>(significand);
@@ -108,7 +105,7 @@ inline unsigned lowest_nibble(uint64_t significand) noexcept {
 
 // The nibble at bit `at`, a multiple of 4 below 64.
 inline unsigned nibble_at(uint64_t significand, unsigned at) noexcept {
-#if defined(__x86_64__)
+#if QEFGCVT_WORDS_OF_64_BITS()
     return static_cast<unsigned>(significand >> at) & 0xF;
 #else  // within one half
     const uint32_t half = static_cast<uint32_t>(at >= 32 ? significand >> 32 : significand);
@@ -116,7 +113,7 @@ inline unsigned nibble_at(uint64_t significand, unsigned at) noexcept {
 #endif
 }
 
-#if defined(__x86_64__)
+#if QEFGCVT_WORDS_OF_64_BITS()
 // The characters of the sixteen nibbles of x, its top nibble first, in the lowest byte.
 inline __m128i characters(uint64_t x) noexcept {
     const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(x)));
@@ -154,7 +151,7 @@ inline constexpr std::array<uint64_t, kFractionNibbles> kHalfUnitsLessOne = [] {
 // The head for shown > 0 nibbles after the point: c0 '.' c1 .. c14, those before out + head (2
 // to 16 bytes) and at most 4 past it.
 inline void write_head(char* out, size_t head, uint64_t significand) noexcept {
-#if defined(__x86_64__)
+#if QEFGCVT_WORDS_OF_64_BITS()
     // The top nibble twice, then the 14 after it: c0 c0 c1 .. c14, the second c0 made '.'.
     const uint64_t doubled = (significand >> 4) | (significand & (uint64_t{0xF} << 60));
     const __m128i all_but_byte_1 = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0xFF);

@@ -1,14 +1,14 @@
 // The scientific text of a magnitude with `precision` places: its first precision + 1
-// significant digits correctly rounded in `direction` (native/significant_digits.h), the first,
+// significant digits correctly rounded in `direction` (digits/significant_digits.h), the first,
 // a '.' and the others where precision > 0, then 'e', the exponent's sign and at least two of
 // its digits, in [out, last) with no terminator; the end, or nullptr where it does not fit.
 //
 // Up to 19 digits to nearest into a roomy buffer, where the 128-bit scaling decides them, the
 // rounded digits come as an integer and are written from it in stores of fixed sizes
-// (roomy_scientific_of in roomy_layout.h). Elsewhere they are made on the stack when few, else
+// (roomy_scientific_of in decimal_layout.h). Elsewhere they are made on the stack when few, else
 // in the caller's buffer one byte up, where the text leaves room for the making (the exponent's
 // four bytes at least); the first then moves down before the '.'. Up to 21 digits into a roomy
-// buffer, they are laid out in copies of 24 bytes (roomy_layout.h). Digits beyond those any
+// buffer, they are laid out in copies of 24 bytes (decimal_layout.h). Digits beyond those any
 // value has are zeros.
 //
 // scientific_text(out, last, 1.5, 3, kNearestEven) writes "1.500e+00"; 9.96 at 1 place
@@ -21,10 +21,10 @@
 
 #include "common/assert.h"
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "native/significant_digits.h"
+#include "digits/digits.h"
+#include "arithmetic/rounding.h"
 #include "to_chars/exponent_text.h"
-#include "to_chars/roomy_layout.h"
+#include "to_chars/decimal_layout.h"
 
 namespace qefgcvt::to_chars {
 
@@ -32,21 +32,6 @@ namespace qefgcvt::to_chars {
 inline constexpr int kDigitsOnStack = 60;
 inline constexpr size_t kDigitScratchBytes = significant_digits_room(kDigitsOnStack);
 static_assert(kMostRoomyDigits + kDigitCopy <= kDigitScratchBytes);  // roomy copies read there
-
-// The text of `count` >= 1 digits at digits[0 .. count) and its exponent; digits may lie
-// within [out, last), at or above out.
-inline char* scientific_layout(char* out, char* last, const char* digits, size_t count,
-                               bool point, int exponent) noexcept {
-    const size_t bytes = count + (point ? 1 : 0) + exponent_bytes(exponent, 2);
-    if (bytes > static_cast<size_t>(last - out)) return nullptr;
-    const char first = digits[0];
-    if (point) {
-        std::memmove(out + 2, digits + 1, count - 1);
-        out[1] = '.';
-    }
-    out[0] = first;
-    return write_exponent(out + count + (point ? 1 : 0), 'e', exponent, 2);
-}
 
 // Every case but the first of scientific_text below.
 [[gnu::noinline]] inline char* scientific_text_in_any_room(char* out, char* last, Magnitude v,
@@ -59,22 +44,24 @@ inline char* scientific_layout(char* out, char* last, const char* digits, size_t
     if (room < count + (point ? 1 : 0) + 4) return nullptr;  // the shortest exponent: e+00
     if (v.significand == 0) {
         std::memset(out + 1, '0', count);
-        return scientific_layout(out, last, out + 1, count, point, 0);
+        return exact_scientific(out, last, out + 1, count, point, 0);
     }
     const int made = count < kMaxSignificantDigits ? static_cast<int>(count) : kMaxSignificantDigits;
     char scratch[kDigitScratchBytes];
     if (made <= kMostRoomyDigits && roomy(out, last)) {
-        const int exponent = significant_digits(v, made, direction, scratch);
+        const int exponent = significant_digits(v, made, direction, scratch, sizeof scratch);
         return roomy_scientific(out, scratch, made, exponent);
     }
     // Above kDigitsOnStack, the text's room past its first byte is count + 4 or more, as the
     // making needs.
-    char* digits = made <= kDigitsOnStack ? scratch : out + 1;
-    QEFGCVT_ASSERT(made <= kDigitsOnStack || significant_digits_room(made) <= room - 1);
-    const int exponent = significant_digits(v, made, direction, digits);
+    const bool on_stack = made <= kDigitsOnStack;
+    char* digits = on_stack ? scratch : out + 1;
+    const size_t bytes = on_stack ? sizeof scratch : room - 1;
+    QEFGCVT_ASSERT(significant_digits_room(made) <= bytes);
+    const int exponent = significant_digits(v, made, direction, digits, bytes);
     if (count > static_cast<size_t>(made))  // beyond every value's digits
         std::memset(digits + made, '0', count - static_cast<size_t>(made));
-    return scientific_layout(out, last, digits, count, point, exponent);
+    return exact_scientific(out, last, digits, count, point, exponent);
 }
 
 // Up to 19 digits to nearest into a roomy buffer where the 128-bit scaling decides them, written

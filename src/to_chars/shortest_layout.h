@@ -1,4 +1,4 @@
-// The texts of a magnitude's shortest digits (native/shortest_digits.h), as std::to_chars
+// The texts of a magnitude's shortest digits (digits/shortest_digits.h), as std::to_chars
 // without a precision writes them: scientific "d.ddde+XX"; fixed, the digits at their place
 // padded with zeros, except an integer of 2^64 or more, which is written exactly; general as
 // %g with precision 6 chooses (scientific where the exponent is below -4 or 6 or more, else
@@ -15,13 +15,12 @@
 #include <cstring>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
-#include "native/shortest_digits.h"
-#include "native/shortest_search.h"
+#include "digits/digits.h"
+#include "arithmetic/rounding.h"
 #include "to_chars/exponent_text.h"
 #include "to_chars/fixed_layout.h"
 #include "to_chars/general_layout.h"
-#include "to_chars/roomy_layout.h"
+#include "to_chars/decimal_layout.h"
 #include "to_chars/scientific_layout.h"
 #include "to_chars/to_chars.h"
 
@@ -37,12 +36,12 @@ inline char* shortest_fixed(char* out, char* last, Magnitude v, const ShortestDi
     if (v.exponent > 0) return fixed_text(out, last, v, 0, Direction::kNearestEven);
     if (roomy(out, last) && roomy_fixed_reach(d.exponent))
         return roomy_fixed(out, d.digits(), d.count, d.exponent);
-    return general_fixed_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
+    return exact_fixed(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
 }
 
 inline char* shortest_scientific(char* out, char* last, const ShortestDigits& d) noexcept {
     if (roomy(out, last)) return roomy_scientific(out, d.digits(), d.count, d.exponent);
-    return scientific_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.count > 1,
+    return exact_scientific(out, last, d.digits(), static_cast<size_t>(d.count), d.count > 1,
                              d.exponent);
 }
 
@@ -56,11 +55,11 @@ inline char* shortest_text(char* out, char* last, Magnitude v, int format) noexc
             if (d.exponent < -4 || d.exponent >= kGeneralShortestPrecision)
                 return shortest_scientific(out, last, d);
             if (roomy(out, last)) return roomy_fixed(out, d.digits(), d.count, d.exponent);
-            return general_fixed_layout(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
+            return exact_fixed(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
         default: break;
     }
     const size_t count = static_cast<size_t>(d.count);
-    const size_t scientific = count + (count > 1 ? 1 : 0) + exponent_bytes(d.exponent, 2);
+    const size_t scientific = count + (count > 1 ? 1 : 0) + exponent_bytes(d.exponent);
     size_t fixed;
     if (d.exponent < 0) {
         fixed = count + 1 + static_cast<size_t>(-d.exponent);  // "0." zeros digits

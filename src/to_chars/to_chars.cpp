@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/decoded.h"
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 #include "to_chars/fixed_layout.h"
 #include "to_chars/general_layout.h"
 #include "to_chars/hex_layout.h"
@@ -18,8 +18,7 @@ namespace {
 
 // "inf", "-inf", "nan" or "-nan".
 char* non_finite_text(char* first, char* last, const Decoded& x) noexcept {
-    const char* text = x.kind == Decoded::Kind::kInfinity ? (x.negative ? "-inf" : "inf")
-                                                          : (x.negative ? "-nan" : "nan");
+    const char* text = non_finite_name(x);
     const size_t length = std::strlen(text);
     if (length > static_cast<size_t>(last - first)) return nullptr;
     std::memcpy(first, text, length);

@@ -1,10 +1,10 @@
-// std::to_chars(first, last, value, fmt, precision) for an 80-bit long double, as libstdc++
-// writes it, on the native formatter: the sign, the text of an infinity or a NaN, and one
+// std::to_chars(first, last, value, fmt, precision) for an 80-bit long double, as libstdc++ writes
+// it, on the digits engine (digits/digits.h): the sign, the text of an infinity or a NaN, and one
 // layout a format (fixed_layout.h, scientific_layout.h, general_layout.h, hex_layout.h), always
 // rounding to nearest, ties to even. A negative precision is 6, or for hexadecimal all the
 // significand's nibbles less trailing zeros; general takes 0 as 1. The value is read as the x87
-// reads it (common/decoded.h). Returns the end of the text, or nullptr, writing nothing at or
-// past last, where it does not fit or where the format is none of the four.
+// reads it (common/decoded.h). Returns the end of the text, or nullptr, writing nothing at or past
+// last, where it does not fit or where the format is none of the four.
 //
 // to_chars(buf, buf + 16, -1.5L, kScientific, 3) writes "-1.500e+00" and returns buf + 10.
 //
@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "arithmetic/primitives.h"
 #include "common/decoded.h"
 #include "to_chars/hex_layout.h"
 
@@ -55,11 +56,10 @@ char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept;
 // kHex where the exported function is: on i686, where a call passes everything through the
 // stack, the text made there; elsewhere no more than a few moves and a jump.
 inline char* hex_in_place(char* first, char* last, Encoding e, int precision) noexcept {
-#if defined(__i386__)
-    return hex_encoding_to_chars(first, last, e, precision);
-#else
-    return hex_to_chars(first, last, e, precision);
-#endif
+    if constexpr (!kWordsOf64Bits)
+        return hex_encoding_to_chars(first, last, e, precision);
+    else
+        return hex_to_chars(first, last, e, precision);
 }
 
 inline char* to_chars(char* first, char* last, const long double& value, int format,

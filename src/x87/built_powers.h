@@ -14,10 +14,10 @@
 #include <bit>
 #include <cstdint>
 
-#include "common/estimates.h"
-#include "common/rounding.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
 #include "common/visibility.h"
-#include "common/wide_integer.h"
+#include "arithmetic/wide_integer.h"
 #include "x87/control_word.h"
 #include "x87/rounded_arithmetic.h"
 

@@ -11,7 +11,7 @@
 #include <cfenv>
 #include <cstdint>
 
-#include "common/rounding.h"
+#include "arithmetic/rounding.h"
 
 namespace qefgcvt {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "common/assert.h"
-#include "common/rounding.h"
-#include "common/wide_integer.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
 #include "common/decoded.h"
 
 namespace qefgcvt {

@@ -17,10 +17,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "common/branchless.h"
+#include "arithmetic/branchless.h"
 #include "common/decoded.h"
-#include "common/estimates.h"
-#include "common/rounding.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
 #include "x87/built_powers.h"
 #include "x87/control_word.h"
 #include "x87/rounded_arithmetic.h"

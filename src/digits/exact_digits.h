@@ -1,0 +1,49 @@
+// The exact path of the digits at places: the digit result (digits/digits.h) of any magnitude by
+// big-number arithmetic (bignum.h, decimal_bignum.h), or by 128-bit powers of five where a deep
+// fraction's digits fit a word (deep_fraction.h), for whatever the fast path (fast_digits.h) does
+// not reach. It always answers, with no heap and bounded work: the length of the text is settled,
+// carry included, before any digit is made, so a text that cannot fit costs no digits.
+//
+// exact_digits({1, 64} (2^64), kNearestEven, DigitRoom::bare(1, 32), &decpt, buf) writes
+// "184467440737095516160" with decpt 20; 2^-70 at 25 places writes "8470" with decpt -21.
+// exact_scientific_digits({1, -3}, 2, kAwayFromZero, buf) writes "13" and returns -1.
+// long_integer_digits({1, 64}, fits, out) writes "18446744073709551616" and returns 20 where
+// fits(20) holds.
+#pragma once
+
+#include "arithmetic/decimal_bignum.h"
+#include "arithmetic/estimates.h"
+#include "arithmetic/rounding.h"
+#include "arithmetic/wide_integer.h"
+#include "common/decoded.h"
+#include "digits/digit_room.h"
+
+namespace qefgcvt {
+
+// The digit result of v at room.places; 0, or -1 where the text does not fit. The room by
+// reference: the caller builds it just before the call, and a copy of it to the call's stack
+// would read those stores wider than they were written, and wait for them.
+int exact_digits(Magnitude v, Direction direction, const DigitRoom& room, int* decpt,
+                 char* buf) noexcept;
+
+// For 0 < v < 1: its first ndigit >= 1 significant digits, rounded in `direction`, at
+// buf[0 .. ndigit) with a terminator, and the decimal exponent of the rounded value; with
+// ndigit 0 nothing is written and floor(log10(v)) returned.
+int exact_scientific_digits(Magnitude v, int ndigit, Direction direction, char* buf) noexcept;
+
+// Every digit of an integer v of 2^64 or more (exponent >= 0) at out, where fits(count) says
+// that they fit: returns their count, or -1 writing nothing. The fewest digits v may have are
+// asked first, so that a text that cannot fit costs no big number.
+template <class Fits>
+[[gnu::noinline]] int long_integer_digits(Magnitude v, Fits fits, char* out) noexcept {
+    // At least floor((length - 1 + exponent) * log10(2)) + 1 digits.
+    const int fewest = floor_log10_pow2(bit_length(v.significand) - 1 + v.exponent) + 1;
+    if (!fits(fewest)) return -1;
+    const DecimalInteger integer(v.significand, v.exponent);
+    const int digits = integer.digits();
+    if (!fits(digits)) return -1;
+    integer.write(out);
+    return digits;
+}
+
+}  // namespace qefgcvt

@@ -1,0 +1,53 @@
+// The shortest decimal digits that read back as a magnitude when rounded to nearest, ties to
+// even (strtold's way): of the fewest digits whose value lies within the rounding interval
+// (closed where the significand is even), the one nearest the magnitude, a tie going to the even
+// last digit. The value as d.ddd x 10^exponent, no trailing zeros.
+//
+// The interval's bounds and the magnitude, scaled by a 128-bit power of ten
+// (arithmetic/powers_of_five.h) to the decimal place just above the interval's width, decide
+// the digits from below; every comparison the scaling's error leaves open is settled exactly
+// (digits/exact_order.h), so the result is exact.
+//
+// shortest_digits({0xC000000000000000, -63}) (1.5) gives "15", exponent 0; 0.1L gives "1",
+// exponent -1; 2^-16445 gives "4", exponent -4951; LDBL_MAX "1189731495357231765", exponent 4932.
+#pragma once
+
+#include "arithmetic/primitives.h"
+#include "common/decoded.h"
+
+namespace qefgcvt {
+
+// 2^64 * 10 > 10^20: no interval needs more than 21 digits.
+inline constexpr int kMaxShortestDigits = 21;
+
+// The text's bytes: the digits end by text[21], and 24 bytes may be read from any of them.
+inline constexpr int kShortestTextBytes = 48;
+
+// The digits at text[first .. first + count), first + count <= kMaxShortestDigits.
+struct ShortestDigits {
+    char text[kShortestTextBytes];
+    int first;
+    int count;
+    int exponent;  // of the first digit
+
+    const char* digits() const noexcept { return text + first; }
+};
+
+namespace shortest {
+// The search (shortest_search.h), inline, and one instance of it out of line
+// (shortest_digits.cpp).
+inline ShortestDigits search(Magnitude v) noexcept;
+ShortestDigits search_out_of_line(Magnitude v) noexcept;
+}  // namespace shortest
+
+// For v > 0. Where the target has 64-bit words inline, so that the layouts that call it keep
+// its count and exponent in registers; on i686, where that frame spills more than the call
+// costs, out of line.
+inline ShortestDigits shortest_digits(Magnitude v) noexcept {
+    if constexpr (kWordsOf64Bits)
+        return shortest::search(v);
+    else
+        return shortest::search_out_of_line(v);
+}
+
+}  // namespace qefgcvt

@@ -1,0 +1,174 @@
+#include "from_chars/text_pattern.h"
+
+namespace qefgcvt::from_chars {
+
+namespace {
+
+// The text's bytes, '\0' at and past `last` (or at the NUL where last is nullptr).
+struct Text {
+    const char* last;
+    char at(const char* p) const noexcept { return last != nullptr && p >= last ? '\0' : *p; }
+};
+
+bool is_space(char c) noexcept {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int digit_value(char c, bool hex) noexcept {
+    const unsigned d = static_cast<unsigned char>(c) - '0';
+    if (d < 10) return static_cast<int>(d);
+    if (!hex) return -1;
+    const unsigned letter = (static_cast<unsigned char>(c) | 0x20) - 'a';
+    return letter < 6 ? static_cast<int>(letter) + 10 : -1;
+}
+
+// Whether `word` (lower case) starts at p, in any case.
+bool word_at(const Text& text, const char* p, const char* word) noexcept {
+    for (; *word != '\0'; ++p, ++word)
+        if ((text.at(p) | 0x20) != *word) return false;
+    return true;
+}
+
+bool radix_at(const Text& text, const char* p, const PatternRules& rules) noexcept {
+    for (int i = 0; i < rules.radix_length; ++i)
+        if (text.at(p + i) != rules.radix[i]) return false;
+    return true;
+}
+
+bool payload_byte(char c) noexcept {
+    return digit_value(c, false) >= 0 || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
+}
+
+int64_t clamped_sum(int64_t a, int64_t b) noexcept {
+    const int64_t s = a + b;  // both within +-2^41
+    return s > kPointClamp ? kPointClamp : s < -kPointClamp ? -kPointClamp : s;
+}
+
+}  // namespace
+
+ScannedNumber scan(const char* first, const char* last, const PatternRules& rules) noexcept {
+    const Text text{last};
+    ScannedNumber r;
+    r.end = first;
+    const char* p = first;
+    if (rules.white_space_and_plus)
+        while (is_space(text.at(p))) ++p;
+    if (text.at(p) == '-') {
+        r.negative = true;
+        ++p;
+    } else if (text.at(p) == '+' && rules.white_space_and_plus) {
+        ++p;
+    }
+
+    const char lead = static_cast<char>(text.at(p) | 0x20);
+    if (lead == 'i' || lead == 'n') {
+        if (word_at(text, p, "inf")) {
+            p += 3;
+            if (word_at(text, p, "inity")) p += 5;
+            r.kind = ScannedNumber::Kind::kInfinity;
+            r.end = p;
+        } else if (word_at(text, p, "nan")) {
+            p += 3;
+            if (text.at(p) == '(') {
+                const char* q = p + 1;
+                while (payload_byte(text.at(q))) ++q;
+                if (text.at(q) == ')') {
+                    r.payload_first = p + 1;
+                    r.payload_last = q;
+                    p = q + 1;
+                }
+            }
+            r.kind = ScannedNumber::Kind::kNaN;
+            r.end = p;
+        }
+        return r;
+    }
+
+    bool hex = rules.hex_only;
+    if (rules.hex_prefix && text.at(p) == '0' && (text.at(p + 1) | 0x20) == 'x') {
+        const char* q = p + 2;
+        if (digit_value(text.at(q), true) >= 0 ||
+            (radix_at(text, q, rules) && digit_value(text.at(q + rules.radix_length), true) >= 0)) {
+            hex = true;
+            p = q;
+        }  // else "0" alone is the number, "x" past its end
+    }
+    const int base = hex ? 16 : 10;
+    const int word_digits = hex ? kWordNibbles : kWordDecimalDigits;
+
+    bool any_digit = false, started = false;
+    int64_t integer_digits = 0;  // significant ones, before the radix
+    int64_t leading_zeros = 0;   // after the radix, before the first significant digit
+    const auto take = [&](int d) noexcept {
+        if (r.prefix_digits < word_digits) {
+            r.high = r.high * base + static_cast<unsigned>(d);
+            ++r.prefix_digits;
+        } else if (r.prefix_digits < 2 * word_digits) {
+            r.low = r.low * base + static_cast<unsigned>(d);
+            ++r.low_digits;
+            ++r.prefix_digits;
+        } else {
+            r.nonzero_beyond |= d != 0;
+        }
+    };
+    for (int d; (d = digit_value(text.at(p), hex)) >= 0; ++p) {
+        any_digit = true;
+        if (!started) {
+            if (d == 0) continue;
+            started = true;
+            r.digits.first = p;
+        }
+        take(d);
+        ++integer_digits;
+    }
+    if (radix_at(text, p, rules) &&
+        (any_digit || digit_value(text.at(p + rules.radix_length), hex) >= 0)) {
+        if (started) {
+            r.digits.radix = p;
+            r.digits.radix_length = rules.radix_length;
+        }
+        p += rules.radix_length;
+        for (int d; (d = digit_value(text.at(p), hex)) >= 0; ++p) {
+            any_digit = true;
+            if (!started) {
+                if (d == 0) {
+                    ++leading_zeros;
+                    continue;
+                }
+                started = true;
+                r.digits.first = p;
+            }
+            take(d);
+        }
+    }
+    if (!any_digit) return r;  // no number: the end stays at the start
+    r.digits.last = p;
+    r.zero = !started;
+    if (started) r.point = integer_digits > 0 ? integer_digits - 1 : -(leading_zeros + 1);
+    if (r.point > kPointClamp) r.point = kPointClamp;
+
+    bool has_exponent = false;
+    if (rules.exponent_allowed && (text.at(p) | 0x20) == (hex ? 'p' : 'e')) {
+        const char* q = p + 1;
+        bool negative = false;
+        if (text.at(q) == '-' || text.at(q) == '+') negative = text.at(q++) == '-';
+        if (digit_value(text.at(q), false) >= 0) {
+            int64_t exponent = 0;
+            for (int d; (d = digit_value(text.at(q), false)) >= 0; ++q)
+                if (exponent < kPointClamp) exponent = exponent * 10 + d;
+            if (negative) exponent = -exponent;
+            if (hex)
+                r.binary_exponent = exponent;
+            else
+                r.point = clamped_sum(r.point, exponent);
+            has_exponent = true;
+            p = q;
+        }
+    }
+    if (rules.exponent_required && !has_exponent) return r;
+    r.kind = hex ? ScannedNumber::Kind::kHex : ScannedNumber::Kind::kDecimal;
+    r.end = p;
+    return r;
+}
+
+}  // namespace qefgcvt::from_chars

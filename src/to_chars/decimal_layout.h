@@ -1,0 +1,150 @@
+// The one decimal layout of to_chars: digits (count of them, the decimal exponent of the first)
+// as fixed or scientific text, written two ways. The exact layouts write no byte beyond the
+// text. The roomy ones, for at most 21 digits where the buffer is roomy, move the digits in
+// copies of 24 bytes and write the exponent in fixed stores: they may write past the text's end
+// but never kRoomyBytes or more from its start, the one rule of every fast layout of to_chars
+// (fixed_layout.h's too), checked by roomy(); they read up to 24 bytes from each digit on (the
+// digits' buffer holds that much).
+//
+// exact_fixed(out, last, "15", 2, -3) and roomy_fixed(out, "15", 2, -3) write "0.0015";
+// exact_scientific(out, last, "15", 2, true, 0) writes "1.5e+00";
+// roomy_scientific(out, "15", 2, 0) writes "1.5e+00", and roomy_scientific_of(out, 15, 2, 0)
+// too; roomy_fixed(out, "12", 2, 4) writes "12000".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "common/assert.h"
+#include "arithmetic/decimal.h"
+#include "to_chars/exponent_text.h"
+
+namespace qefgcvt::to_chars {
+
+// The bytes from a text's start that a fast layout may write, and that a buffer must have for
+// one: the rule, checked by roomy() alone.
+inline constexpr size_t kRoomyBytes = 48;
+inline constexpr size_t kDigitCopy = 24;
+inline constexpr int kMostRoomyDigits = 21;
+// 21 digits and a '.', then a copy; or "0." and 7 zeros, then a copy.
+static_assert(kMostRoomyDigits + 1 + kDigitCopy <= kRoomyBytes &&
+              2 + 7 + kDigitCopy <= kRoomyBytes);
+
+inline bool roomy(const char* out, const char* last) noexcept {
+    return static_cast<size_t>(last - out) >= kRoomyBytes;
+}
+
+// d.ddde+XX of `count` >= 1 digits at digits[0 .. count) (a '.' after the first where `point`),
+// with exponent X; digits may lie within [out, last), at or above out.
+inline char* exact_scientific(char* out, char* last, const char* digits, size_t count,
+                               bool point, int exponent) noexcept {
+    const size_t bytes = count + (point ? 1 : 0) + exponent_bytes(exponent);
+    if (bytes > static_cast<size_t>(last - out)) return nullptr;
+    const char first = digits[0];
+    if (point) {
+        std::memmove(out + 2, digits + 1, count - 1);
+        out[1] = '.';
+    }
+    out[0] = first;
+    return write_exponent(out + count + (point ? 1 : 0), exponent);
+}
+
+// Fixed notation of `count` digits at digits[0 .. count) (within [out, last) at or above out,
+// or elsewhere), the first at 10^X (with none, X is the place above the zeros): "0." zeros and
+// the digits, the digits and zeros, or the digits with a '.' after X + 1 of them.
+inline char* exact_fixed(char* out, char* last, const char* digits, size_t count,
+                                  int exponent) noexcept {
+    const size_t room = static_cast<size_t>(last - out);
+    if (exponent < 0) {  // "0." zeros digits
+        const size_t zeros = static_cast<size_t>(-exponent - 1);
+        if (2 + zeros + count > room) return nullptr;
+        std::memmove(out + 2 + zeros, digits, count);
+        out[0] = '0';
+        out[1] = '.';
+        std::memset(out + 2, '0', zeros);
+        return out + 2 + zeros + count;
+    }
+    const size_t integer = static_cast<size_t>(exponent) + 1;
+    if (count <= integer) {  // an integer, its last digits zeros
+        if (integer > room) return nullptr;
+        std::memmove(out, digits, count);
+        std::memset(out + count, '0', integer - count);
+        return out + integer;
+    }
+    if (count + 1 > room) return nullptr;
+    std::memmove(out + integer + 1, digits + integer, count - integer);  // the fraction first
+    std::memmove(out, digits, integer);
+    out[integer] = '.';
+    return out + count + 1;
+}
+
+
+// d.ddde+XX of count <= 21 digits, with exponent X.
+inline char* roomy_scientific(char* out, const char* digits, int count, int exponent) noexcept {
+    QEFGCVT_ASSERT(count >= 1 && count <= kMostRoomyDigits);
+    out[0] = digits[0];
+    char* end = out + 1;
+    if (count > 1) {
+        out[1] = '.';
+        std::memcpy(out + 2, digits + 1, kDigitCopy);
+        end = out + 1 + count;
+    }
+    return write_exponent(end, exponent);  // at most 22 bytes before it
+}
+
+// The 19 digits of n in [10^18, 10^19) with a '.' after the first, "d.ddd...", at out[0 .. 20).
+inline void write_point_after_first(uint64_t n, char* out) noexcept {
+    QEFGCVT_ASSERT(n >= kPowersOfTen[kMaxPowerOfTen64 - 1]);
+    uint32_t top;  // the first three digits, n / 10^16
+    if constexpr (kWordsOf64Bits) {
+        write_twenty_digits(n, out);  // a zero, then the 19
+        top = static_cast<uint32_t>(quotient_by(n, kOver10To16));
+    } else {
+        const EightDigitSplit low = split_last_eight(n);
+        const EightDigitSplit middle = split_last_eight(low.quotient);
+        top = static_cast<uint32_t>(middle.quotient);
+        std::memcpy(out + 2, &kDigitPairs[2 * (top % 100)], 2);
+        write_eight_digits(middle.last_eight, out + 4);
+        write_eight_digits(low.last_eight, out + 12);
+    }
+    const char head[2] = {static_cast<char>('0' + top / 100), '.'};
+    std::memcpy(out, head, 2);
+}
+
+// d.ddde+XX of the count <= 19 digits of `digits`, in [10^(count - 1), 10^count), with exponent
+// X, in stores of fixed sizes with no branch on the count: the digits left aligned by a power
+// of ten as 19, the exponent over the zeros after the count, or over the '.' where the count is
+// 1. Up to 26 bytes from out.
+inline char* roomy_scientific_of(char* out, uint64_t digits, int count, int exponent) noexcept {
+    QEFGCVT_ASSERT(count >= 1 && count <= kMaxPowerOfTen64 && digits < kPowersOfTen[count] &&
+                   digits >= kPowersOfTen[count - 1]);
+    write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - count], out);
+    return write_exponent_words(out + count + (count > 1), exponent);
+}
+
+// The places at which roomy_fixed lays out: exponents -8 .. 20.
+inline bool roomy_fixed_reach(int exponent) noexcept { return exponent >= -8 && exponent <= 20; }
+
+// Fixed notation of count <= 21 digits without trailing zeros, with exponent X in reach.
+inline char* roomy_fixed(char* out, const char* digits, int count, int exponent) noexcept {
+    QEFGCVT_ASSERT(count >= 1 && count <= kMostRoomyDigits && roomy_fixed_reach(exponent));
+    const size_t n = static_cast<size_t>(count);
+    if (exponent < 0) {  // "0." zeros digits
+        const size_t zeros = static_cast<size_t>(-exponent - 1);
+        std::memcpy(out, "0.0000000", 9);
+        std::memcpy(out + 2 + zeros, digits, kDigitCopy);
+        return out + 2 + zeros + n;
+    }
+    const size_t integer = static_cast<size_t>(exponent) + 1;
+    std::memcpy(out, digits, kDigitCopy);
+    if (n <= integer) {  // an integer, its last digits zeros
+        std::memset(out + n, '0', kDigitCopy);
+        return out + integer;
+    }
+    out[integer] = '.';
+    std::memcpy(out + integer + 1, digits + integer, kDigitCopy);
+    return out + n + 1;
+}
+
+}  // namespace qefgcvt::to_chars
