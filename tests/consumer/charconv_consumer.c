@@ -1,4 +1,5 @@
-/* A C program built against the installed libqefgcvt_charconv. */
+/* A C program built against the installed libqefgcvt_charconv: text both ways. */
 #include "to_chars_checks.h"
+#include "../reading_cases.h"
 
-int main(void) { return run_to_chars_checks() != 0; }
+int main(void) { return run_to_chars_checks() + run_reading_cases() != 0; }

@@ -41,7 +41,8 @@ fail() {
 # version from its .so.1, a static one holds them itself; then it runs and its checks pass.
 # LIBRARY: qefgcvt_r (the header's qfcvt_r and qecvt_r, which are qefgcvt_qfcvt_r and
 # qefgcvt_qecvt_r, QEFGCVT_R_1.1; the plain names never bound), the default, or qefgcvt_charconv
-# (qefgcvt_to_chars and qefgcvt_to_chars_shortest, QEFGCVT_CHARCONV_1).
+# (qefgcvt_to_chars, qefgcvt_to_chars_shortest, qefgcvt_strtold and qefgcvt_from_chars,
+# QEFGCVT_CHARCONV_1).
 check() {
   local program=$1 kind=$2 library=${3:-qefgcvt_r} functions version count
   if [ "$library" = qefgcvt_r ]; then
@@ -50,7 +51,8 @@ check() {
       fail "$program binds the plain names, which the platform's C library may define too"
     fi
   else
-    functions='qefgcvt_to_chars|qefgcvt_to_chars_shortest' version=QEFGCVT_CHARCONV_1 count=2
+    functions='qefgcvt_to_chars|qefgcvt_to_chars_shortest|qefgcvt_strtold|qefgcvt_from_chars'
+    version=QEFGCVT_CHARCONV_1 count=4
   fi
   if [ "$kind" = shared ]; then
     readelf -dW "$program" | grep "NEEDED.*\[lib$library\.so\.1\]" >/dev/null ||
