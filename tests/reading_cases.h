@@ -238,6 +238,17 @@ static void qtest_report(const char *reader, const struct qtest_text *t, int mod
            t->count > 0 ? "..." : "", t->count > 0 ? t->tail : "", mode, value, end, error);
 }
 
+/* A program that links no math library, and so has no fesetround, defines
+ * QTEST_READING_TO_NEAREST: run_reading_cases() then leaves the mode alone (to nearest) and runs
+ * the rows of that mode alone. */
+#ifdef QTEST_READING_TO_NEAREST
+#define QTEST_RUNS_IN(mode) ((mode) == FE_TONEAREST)
+#define QTEST_SET_MODE(mode) ((void)(mode))
+#else
+#define QTEST_RUNS_IN(mode) 1
+#define QTEST_SET_MODE(mode) fesetround(mode)
+#endif
+
 static int run_reading_cases(void) {
     static const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
     const long double untouched = -7.25L;
@@ -249,11 +260,12 @@ static int run_reading_cases(void) {
         char *end = NULL;
         long double value;
         int error;
-        fesetround(c->mode);
+        if (!QTEST_RUNS_IN(c->mode)) continue;
+        QTEST_SET_MODE(c->mode);
         errno = 0;
         value = qefgcvt_strtold(text, &end);
         error = errno;
-        fesetround(FE_TONEAREST);
+        QTEST_SET_MODE(FE_TONEAREST);
         ++calls;
         if (qtest_same_bits(value, c->value) && end == text + c->end &&
             error == (c->erange ? ERANGE : 0))
@@ -267,9 +279,10 @@ static int run_reading_cases(void) {
         for (m = 0; m < sizeof modes / sizeof modes[0]; ++m) {
             long double value = untouched;
             struct qefgcvt_from_chars_result r;
-            fesetround(modes[m]);
+            if (!QTEST_RUNS_IN(modes[m])) continue;
+            QTEST_SET_MODE(modes[m]);
             r = qefgcvt_from_chars(text, text + length, &value, c->format);
-            fesetround(FE_TONEAREST);
+            QTEST_SET_MODE(FE_TONEAREST);
             ++calls;
             if (r.ptr == text + c->end && r.ec == c->error &&
                 qtest_same_bits(value, c->error == 0 ? c->value : untouched))

@@ -6,6 +6,7 @@
 #include <qefgcvt_charconv.hpp>
 
 #include "to_chars_checks.h"
+#define QTEST_READING_TO_NEAREST /* the library needs no math library, nor does this program */
 #include "../reading_cases.h"
 
 int main() {
