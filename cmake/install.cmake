@@ -7,7 +7,8 @@
 #     lib/cmake/qefgcvt_r/   config, version and exported targets for find_package(qefgcvt_r),
 #                            both libraries
 #     lib/pkgconfig/qefgcvt_r.pc, lib/pkgconfig/qefgcvt_charconv.pc
-#     share/man/man3/qfcvt_r.3, share/man/man3/qecvt_r.3, share/man/man3/qefgcvt_to_chars.3
+#     share/man/man3/qfcvt_r.3, qecvt_r.3, qefgcvt_to_chars.3, qefgcvt_strtold.3 and
+#                            qefgcvt_from_chars.3
 #   With the prefix /usr on Debian (-DCMAKE_INSTALL_PREFIX=/usr), Debian's layout: the libraries,
 #   the CMake package and the .pc files under the multiarch directory (lib/x86_64-linux-gnu,
 #   lib/i386-linux-gnu), the manual pages compressed, and each package's copyright and changelog
@@ -92,7 +93,8 @@ install(CODE "
           \"${PROJECT_BINARY_DIR}/pkgconfig/\${form}/qefgcvt_charconv.pc\")" COMPONENT Development)
 
 set(QEFGCVT_MAN_PAGES ${PROJECT_SOURCE_DIR}/man/qfcvt_r.3 ${PROJECT_SOURCE_DIR}/man/qecvt_r.3
-  ${PROJECT_SOURCE_DIR}/man/qefgcvt_to_chars.3)
+  ${PROJECT_SOURCE_DIR}/man/qefgcvt_to_chars.3 ${PROJECT_SOURCE_DIR}/man/qefgcvt_strtold.3
+  ${PROJECT_SOURCE_DIR}/man/qefgcvt_from_chars.3)
 if(NOT QEFGCVT_DEBIAN_LAYOUT)
   install(FILES ${QEFGCVT_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
 else()
@@ -116,6 +118,8 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/debian/qfcvt_r.3qefgcvt_r.gz
     ${PROJECT_BINARY_DIR}/debian/qecvt_r.3qefgcvt_r.gz
     ${PROJECT_BINARY_DIR}/debian/qefgcvt_to_chars.3qefgcvt_r.gz
+    ${PROJECT_BINARY_DIR}/debian/qefgcvt_strtold.3qefgcvt_r.gz
+    ${PROJECT_BINARY_DIR}/debian/qefgcvt_from_chars.3qefgcvt_r.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
   # Stripped as Debian strips them (dh_strip): no debugging sections, no .comment and .note.
   foreach(library qefgcvt_r:Runtime qefgcvt_r_static:Development qefgcvt_charconv:Runtime

@@ -84,6 +84,7 @@ static const struct qtest_strtold_case qtest_strtold_cases[] = {
     {QTEST_TEXT("0x1.00000000000000008p0"), FE_TONEAREST, 1.0L, 23, 0},
     {QTEST_TEXT("0x1.00000000000000018p0"), FE_TONEAREST, 0x8.000000000000001p-3L, 23, 0},
     {QTEST_TEXT("0x1p-16446"), FE_TONEAREST, 0.0L, 10, 1},
+    {QTEST_TEXT("0x1.fffffffffffffffffp-16383"), FE_TONEAREST, 0x1p-16382L, 28, 0}, /* up to LDBL_MIN */
     {QTEST_TEXT("0x1.0000000000000001p-16446"), FE_TONEAREST, 0x1p-16445L, 27, 1}, /* beyond the tie */
     {QTEST_TEXT("0x1p16384"), FE_TONEAREST, HUGE_VALL, 9, 1},
     {QTEST_TEXT("0x1p-99999999999999999999"), FE_TONEAREST, 0.0L, 25, 1},
@@ -102,6 +103,9 @@ static const struct qtest_strtold_case qtest_strtold_cases[] = {
     {QTEST_TEXT("nan(0x7fffffffffffffff)"), FE_TONEAREST, QTEST_NAN("0x3fffffffffffffff"), 23, 0},
     {QTEST_TEXT("NAN(0x8000000000000001)"), FE_TONEAREST, QTEST_NAN("0x1"), 23, 0},
     {QTEST_TEXT("nan(-1)"), FE_TONEAREST, QTEST_NAN(""), 3, 0},
+    {QTEST_TEXT("-nan(0X10)"), FE_TONEAREST, -QTEST_NAN("0x10"), 10, 0},
+    {QTEST_TEXT("nan(010)"), FE_TONEAREST, QTEST_NAN("0x8"), 8, 0}, /* octal, as strtoull reads it */
+    {QTEST_TEXT("nan(0x1ffffffffffffffff)"), FE_TONEAREST, QTEST_NAN("0x3fffffffffffffff"), 24, 1},
     {QTEST_TEXT(""), FE_TONEAREST, 0.0L, 0, 0},
     {QTEST_TEXT(" "), FE_TONEAREST, 0.0L, 0, 0},
     {QTEST_TEXT("+"), FE_TONEAREST, 0.0L, 0, 0},

@@ -20,6 +20,10 @@
 #ifdef QEFGCVT_TEST_HAS_MPFR
 #include <mpfr.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -53,6 +57,26 @@ bool same_bits(long double a, long double b) { return qtest_same_bits(a, b) != 0
 
 TEST(ReadingCases, TheCReadersGiveEveryRow) { EXPECT_EQ(run_reading_cases(), 0); }
 
+// Neither reader raises a floating-point exception, whatever it reads.
+TEST(ReadingCases, NoRowRaisesAFlag) {
+    for (const qtest_strtold_case& c : qtest_strtold_cases) {
+        const std::string text = text_of(c.text);
+        std::fesetround(c.mode);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        qefgcvt_strtold(text.c_str(), nullptr);
+        const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(raised, 0) << shown(c.text) << " in mode " << c.mode;
+    }
+    for (const qtest_from_chars_case& c : qtest_from_chars_cases) {
+        const std::string text = text_of(c.text);
+        long double value;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        qefgcvt_from_chars(text.data(), text.data() + text.size(), &value, c.format);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << shown(c.text);
+    }
+}
+
 TEST(ReadingCases, TheCxxReaderGivesEveryFromCharsRow) {
     for (const qtest_from_chars_case& c : qtest_from_chars_cases) {
         const std::string text = text_of(c.text);
@@ -66,24 +90,53 @@ TEST(ReadingCases, TheCxxReaderGivesEveryFromCharsRow) {
 }
 
 #if defined(__linux__)
+// from_chars reads nothing at or past last: each from_chars row's text and every shorter part of
+// it (of the rows without a run) read at the end of a page whose next page is not readable.
+TEST(ReadingCases, FromCharsReadsNothingAtOrPastLast) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t pages = 16;  // room for the longest text
+    void* map = mmap(nullptr, (pages + 1) * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char* const fence = static_cast<char*>(map) + pages * page;
+    ASSERT_EQ(mprotect(fence, page, PROT_NONE), 0);
+    for (const qtest_from_chars_case& c : qtest_from_chars_cases) {
+        const std::string text = text_of(c.text);
+        ASSERT_LE(text.size(), pages * page);
+        for (size_t length = c.text.count > 0 ? text.size() : 0; length <= text.size(); ++length) {
+            char* const first = fence - length;
+            std::memcpy(first, text.data(), length);
+            long double value;
+            const qefgcvt_from_chars_result r = qefgcvt_from_chars(first, fence, &value, c.format);
+            EXPECT_LE(r.ptr, fence) << shown(c.text) << " cut to " << length;
+        }
+    }
+    munmap(map, (pages + 1) * page);
+}
+
 // The one row whose value the platform's strtold misses: a hexadecimal text a little above the
 // midpoint of 0 and the least subnormal, which it rounds down to 0 (MPFR and the readers: up).
 bool platform_misreads(const std::string& text) { return text == "0x1.0000000000000001p-16446"; }
 
+// The platform's strtold raises flags where the readers raise none: on these rows, inexact,
+// underflow and overflow.
 TEST(ReadingCases, EveryStrtoldRowIsThePlatformsStrtold) {
+    int raised = 0;
     for (const qtest_strtold_case& c : qtest_strtold_cases) {
         const std::string text = text_of(c.text);
         char* end = nullptr;
         std::fesetround(c.mode);
+        std::feclearexcept(FE_ALL_EXCEPT);
         errno = 0;
         const long double value = std::strtold(text.c_str(), &end);
         const int error = errno;
+        raised |= std::fetestexcept(FE_ALL_EXCEPT);
         std::fesetround(FE_TONEAREST);
         EXPECT_NE(same_bits(value, c.value), platform_misreads(text))
             << shown(c.text) << " in mode " << c.mode << ": " << value;
         EXPECT_EQ(end - text.c_str(), c.end) << shown(c.text);
         EXPECT_EQ(error, c.erange ? ERANGE : 0) << shown(c.text) << " in mode " << c.mode;
     }
+    EXPECT_EQ(raised, FE_INEXACT | FE_UNDERFLOW | FE_OVERFLOW);
 }
 #endif
 

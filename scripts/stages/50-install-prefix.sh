@@ -12,7 +12,8 @@ check_installed_tree() {
   shift
   for file in include/qefgcvt_r.h include/qefgcvt_charconv.h include/qefgcvt_charconv.hpp \
     lib/cmake/qefgcvt_r/qefgcvt_r-config.cmake lib/cmake/qefgcvt_r/qefgcvt_r-config-version.cmake \
-    share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3 share/man/man3/qefgcvt_to_chars.3; do
+    share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3 share/man/man3/qefgcvt_to_chars.3 \
+    share/man/man3/qefgcvt_strtold.3 share/man/man3/qefgcvt_from_chars.3; do
     [ -e "$prefix/$file" ] || install_fail "$prefix/$file is missing"
   done
   for library in "qefgcvt_r:qfcvt_r qecvt_r qefgcvt_qfcvt_r qefgcvt_qecvt_r" \

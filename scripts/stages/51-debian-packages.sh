@@ -50,7 +50,8 @@ else
         install_fail "${debs[1]} holds no $libdir/lib$library.a"
     done
     for file in /usr/include/qefgcvt_charconv.h /usr/include/qefgcvt_charconv.hpp \
-      "$libdir/pkgconfig/qefgcvt_charconv.pc" /usr/share/man/man3/qefgcvt_to_chars.3qefgcvt_r.gz; do
+      "$libdir/pkgconfig/qefgcvt_charconv.pc" /usr/share/man/man3/qefgcvt_to_chars.3qefgcvt_r.gz \
+      /usr/share/man/man3/qefgcvt_strtold.3qefgcvt_r.gz /usr/share/man/man3/qefgcvt_from_chars.3qefgcvt_r.gz; do
       dpkg-deb -c "${debs[1]}" | grep " \.$file$" >/dev/null || install_fail "${debs[1]} holds no $file"
     done
     [ "$(dpkg-deb -f "${debs[0]}" Depends)" = "$(cd "$build" &&
@@ -80,7 +81,7 @@ else
       [ "$deb_status" -ne 0 ] || [ "$flags" = "-l$library" ] || [ "$flags" = "-L$libdir -l$library" ] ||
         { echo "pkg-config $library: $flags"; deb_status=1; }
     done
-    for page in qfcvt_r qecvt_r qefgcvt_to_chars; do  # the section suffix picks the library's page, not the platform's
+    for page in qfcvt_r qecvt_r qefgcvt_to_chars qefgcvt_strtold qefgcvt_from_chars; do  # the section suffix picks the library's page, not the platform's
       [ "$deb_status" -ne 0 ] || [ "$(man -w 3qefgcvt_r "$page" 2>/dev/null)" = \
         "/usr/share/man/man3/$page.3qefgcvt_r.gz" ] || { echo "man 3qefgcvt_r $page: not the package's page"; deb_status=1; }
     done
@@ -89,6 +90,7 @@ else
     [ -z "$(installed_packages)" ] || install_fail "dpkg -P left a package installed"
     for left in /usr/include/qefgcvt_r.h /usr/include/qefgcvt_charconv.h \
       /usr/share/man/man3/qfcvt_r.3qefgcvt_r.gz /usr/share/man/man3/qefgcvt_to_chars.3qefgcvt_r.gz \
+      /usr/share/man/man3/qefgcvt_strtold.3qefgcvt_r.gz /usr/share/man/man3/qefgcvt_from_chars.3qefgcvt_r.gz \
       /usr/share/doc/libqefgcvt-r1 "$libdir"/libqefgcvt_r* "$libdir"/libqefgcvt_charconv* \
       "$libdir/cmake/qefgcvt_r" "$libdir/pkgconfig/qefgcvt_r.pc" "$libdir/pkgconfig/qefgcvt_charconv.pc" \
       /usr/lib/libqefgcvt_r* /usr/lib/libqefgcvt_charconv* /usr/lib/cmake/qefgcvt_r \
