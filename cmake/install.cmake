@@ -178,7 +178,9 @@ heap, no state and no lock. qfcvt_r at zero or more places is correctly
 rounded; qecvt_r, and qfcvt_r to the left of the point, take the digits of
 the value scaled by powers of ten in long double arithmetic, which is not
 exact. qefgcvt_to_chars writes one in std::to_chars's formats, every digit
-correctly rounded to nearest.")
+correctly rounded to nearest; qefgcvt_strtold and qefgcvt_from_chars read
+one back, with strtold's and std::from_chars's contracts, correctly rounded
+from a text of any length.")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "digits of x87 80-bit long double values (shared library)
 ${QEFGCVT_DESCRIPTION}
 .
