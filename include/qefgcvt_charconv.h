@@ -1,4 +1,8 @@
 /*
+ * libqefgcvt_charconv: an x87 80-bit long double as text both ways. Writing
+ * (qefgcvt_to_chars, qefgcvt_to_chars_shortest) first, then reading
+ * (qefgcvt_strtold, qefgcvt_from_chars) below.
+ *
  * qefgcvt_to_chars: an x87 80-bit long double as text, byte for byte as
  * libstdc++'s std::to_chars(first, last, value, fmt, precision) writes it on
  * x86_64 and i686, correctly rounded to nearest (ties to even) whatever the

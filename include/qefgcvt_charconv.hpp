@@ -1,5 +1,6 @@
-// qefgcvt::to_chars: std::to_chars's signatures and error convention over qefgcvt_to_chars and
-// qefgcvt_to_chars_shortest (qefgcvt_charconv.h), for C++17 and later.
+// qefgcvt::to_chars and qefgcvt::from_chars: std::to_chars's and std::from_chars's signatures and
+// error conventions over qefgcvt_to_chars, qefgcvt_to_chars_shortest and qefgcvt_from_chars
+// (qefgcvt_charconv.h), for C++17 and later.
 //
 //   char buf[16];
 //   auto [end, ec] = qefgcvt::to_chars(buf, buf + 16, 1.5L, std::chars_format::hex, 3);
