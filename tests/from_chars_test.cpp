@@ -3,7 +3,8 @@
 // four rounding modes; the platform's strtold bit for bit with endptr and errno, in the four
 // modes and the C, de_DE.UTF-8 and ps_AF.UTF-8 locales; libstdc++'s std::from_chars for the end
 // and the error code; and every text the library writes, read back. QEFGCVT_READER_TEXTS sets
-// the texts a class (default 3,000; the proof runs 10^7 texts in all).
+// the texts a class (default 3,000; the proof runs 10^7 texts in all), QEFGCVT_READER_SEED the
+// seed's offset, for shards.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -30,6 +31,12 @@ constexpr int kModes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
 long texts_a_class() {
     const char* s = std::getenv("QEFGCVT_READER_TEXTS");
     return s != nullptr ? std::atol(s) : 3000;
+}
+
+// The random texts' seed: QEFGCVT_READER_SEED plus the test's own, so that shards differ.
+uint64_t seed(uint64_t own) {
+    const char* s = std::getenv("QEFGCVT_READER_SEED");
+    return own + (s != nullptr ? std::strtoull(s, nullptr, 10) : 0);
 }
 
 bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
@@ -83,7 +90,7 @@ bool numeric(rtest::TextClass c) {
 
 // The value MPFR gives, in every mode.
 TEST(StrtoldAgainstMpfr, EveryClassInEveryMode) {
-    std::mt19937_64 rng(31);
+    std::mt19937_64 rng(seed(31));
     long count = 0;
     for (const rtest::TextClass c : rtest::kTextClasses) {
         if (!numeric(c)) continue;
@@ -121,7 +128,7 @@ TEST(StrtoldAgainstPlatform, EveryClassEveryModeThreeLocales) {
             continue;
         }
         const std::string radix = std::localeconv()->decimal_point;
-        std::mt19937_64 rng(7);
+        std::mt19937_64 rng(seed(7));
         for (const rtest::TextClass c : rtest::kTextClasses) {
             for (long i = 0; i < texts_a_class(); ++i) {
                 std::string text = rtest::text_of(c, rng);
@@ -185,7 +192,7 @@ std::string for_format(std::string text, std::chars_format fmt) {
 TEST(FromCharsAgainstLibstdcxx, EveryClassEveryFormat) {
     const std::chars_format formats[] = {std::chars_format::general, std::chars_format::scientific,
                                          std::chars_format::fixed, std::chars_format::hex};
-    std::mt19937_64 rng(11);
+    std::mt19937_64 rng(seed(11));
     long count = 0, subnormals = 0, nan_payloads = 0;
     for (const rtest::TextClass c : rtest::kTextClasses) {
         for (long i = 0; i < texts_a_class(); ++i) {
@@ -278,7 +285,7 @@ TEST(FromChars, RangeAndPatterns) {
 // digits correctly rounded (MPFR's to nearest); the texts
 // of qecvt_r's and qfcvt_r's digits too.
 TEST(ReadBack, EveryTextTheLibraryWrites) {
-    std::mt19937_64 rng(5);
+    std::mt19937_64 rng(seed(5));
     std::vector<char> buf(QEFGCVT_TO_CHARS_SHORTEST_FIXED_SIZE + 200);
     const auto expect_read = [](const std::string& text, long double want, int format) {
         long double got = 0;
