@@ -6,7 +6,6 @@
 // the texts a class (default 3,000; the proof runs 10^7 texts in all), QEFGCVT_READER_SEED the
 // seed's offset, for shards.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <cerrno>
 #include <cfenv>
@@ -22,6 +21,7 @@
 #include "qefgcvt_to_chars.h"
 #include "qefgcvt_to_chars.hpp"
 #include "long_double_bits.h"
+#include "mpfr_reading.h"
 #include "reader_texts.h"
 
 namespace {
@@ -65,24 +65,7 @@ Reading read_in_mode(Reader reader, const char* text, int mode) {
     return {v, static_cast<long>(end - text), error};
 }
 
-// The text read exactly by MPFR, rounded as the 80-bit format does in `mode`.
-long double mpfr_reading(const char* text, int mode) {
-    const mpfr_rnd_t rnd = mode == FE_UPWARD ? MPFR_RNDU : mode == FE_DOWNWARD ? MPFR_RNDD
-                           : mode == FE_TOWARDZERO ? MPFR_RNDZ : MPFR_RNDN;
-    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-    mpfr_set_emin(-16444);  // 2^-16445 = 0.1b * 2^-16444
-    mpfr_set_emax(16384);
-    mpfr_t x;
-    mpfr_init2(x, 64);
-    int t = mpfr_strtofr(x, text, nullptr, 0, rnd);
-    t = mpfr_check_range(x, t, rnd);
-    mpfr_subnormalize(x, t, rnd);
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    const long double v = mpfr_get_ld(x, MPFR_RNDN);  // exact: x is an 80-bit value
-    mpfr_clear(x);
-    return v;
-}
+using qtest::mpfr_reading;
 
 bool numeric(rtest::TextClass c) {
     return c != rtest::TextClass::kSpecial && c != rtest::TextClass::kInvalid;
