@@ -18,7 +18,7 @@
 #include "reading_cases.h"
 
 #ifdef QEFGCVT_TEST_HAS_MPFR
-#include <mpfr.h>
+#include "mpfr_reading.h"
 #endif
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -159,52 +159,23 @@ TEST(ReadingCases, EveryFromCharsRowIsLibstdcxxsButSubnormals) {
 #endif
 
 #ifdef QEFGCVT_TEST_HAS_MPFR
-mpfr_rnd_t mpfr_mode_of(int mode) {
-    switch (mode) {
-        case FE_UPWARD: return MPFR_RNDU;
-        case FE_DOWNWARD: return MPFR_RNDD;
-        case FE_TOWARDZERO: return MPFR_RNDZ;
-        default: return MPFR_RNDN;
-    }
-}
-
-// The text as MPFR reads it (base 0: decimal, or hexadecimal after 0x) into a 64-bit significand
-// in the 80-bit exponent range, subnormals rounded once to their fewer bits; *end set as strtold
-// sets it.
-long double mpfr_read(const std::string& text, int mode, long end_of_text, long* end) {
-    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-    mpfr_set_emin(-16444);  // 0.5 * 2^-16444 is the least subnormal, 2^-16445
-    mpfr_set_emax(16384);   // below 2^16384
-    mpfr_t x;
-    mpfr_init2(x, 64);
-    char* stop = nullptr;
-    const int ternary = mpfr_strtofr(x, text.c_str(), &stop, 0, mpfr_mode_of(mode));
-    mpfr_subnormalize(x, ternary, mpfr_mode_of(mode));
-    const long double value = mpfr_get_ld(x, MPFR_RNDN);
-    mpfr_clear(x);
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    *end = stop == nullptr ? end_of_text : stop - text.c_str();
-    return value;
-}
-
 TEST(ReadingCases, EveryFiniteRowIsMpfrs) {
     for (const qtest_strtold_case& c : qtest_strtold_cases) {
         if (std::isnan(c.value)) continue;  // MPFR keeps no payload
         const std::string text = text_of(c.text);
-        long end = 0;
-        const long double value = mpfr_read(text, c.mode, static_cast<long>(text.size()), &end);
+        const char* end = nullptr;
+        const long double value = qtest::mpfr_reading(text.c_str(), c.mode, &end);
         EXPECT_TRUE(same_bits(value, c.value)) << shown(c.text) << " in mode " << c.mode << ": " << value;
-        EXPECT_EQ(end, c.end) << shown(c.text);
+        EXPECT_EQ(end - text.c_str(), c.end) << shown(c.text);
     }
     for (const qtest_from_chars_case& c : qtest_from_chars_cases) {
         if (c.error != 0 || !std::isfinite(c.value)) continue;
         std::string text = text_of(c.text).substr(0, static_cast<size_t>(c.end));
         if (c.format == QEFGCVT_HEX) text.insert(text[0] == '-' ? 1 : 0, "0x");
-        long end = 0;
-        const long double value = mpfr_read(text, FE_TONEAREST, static_cast<long>(text.size()), &end);
+        const char* end = nullptr;
+        const long double value = qtest::mpfr_reading(text.c_str(), FE_TONEAREST, &end);
         EXPECT_TRUE(same_bits(value, c.value)) << shown(c.text) << ": " << value;
-        EXPECT_EQ(end, static_cast<long>(text.size())) << shown(c.text);
+        EXPECT_EQ(end - text.c_str(), static_cast<long>(text.size())) << shown(c.text);
     }
 }
 #endif

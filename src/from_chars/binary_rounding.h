@@ -52,7 +52,8 @@ inline Uint128 shifted_left(Uint128 x, int s) noexcept {
 inline bool any_bit_below(Uint128 x, int s) noexcept {
     if (s >= 128) return x.high != 0 || x.low != 0;
     if (s == 0) return false;
-    if (s >= 64) return x.low != 0 || (x.high << (128 - s)) != 0;
+    if (s == 64) return x.low != 0;
+    if (s > 64) return x.low != 0 || (x.high << (128 - s)) != 0;
     return (x.low << (64 - s)) != 0;
 }
 

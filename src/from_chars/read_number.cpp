@@ -3,6 +3,7 @@
 #include "common/assert.h"
 #include "from_chars/decimal_estimate.h"
 #include "from_chars/exact_decision.h"
+#include "from_chars/fast_decimal.h"
 
 namespace qefgcvt::from_chars {
 
@@ -16,6 +17,8 @@ Rounded read_decimal(const ScannedNumber& n, Direction direction) noexcept {
     if (n.point > 4932) return kFarAbove;  // 10^4933 > LDBL_MAX
     if (n.point < -4952)                   // below 10^-4951 < 2^-16446, half the least denormal
         return round_binary({0, 1}, -kFarExponent, false, direction);
+    if (const FastDecimal f = fast_decimal(n, direction); f.magnitude.significand != 0)
+        return {f.magnitude, true, false};                                 // the common case
     const Estimate e = estimate_decimal(n, direction);
     if (e.exact || (e.low.same(e.high) && !e.low.tiny)) return e.low;  // the fast path
     return decide(n.digits, n.point, e, direction);                    // the exact one

@@ -20,30 +20,53 @@
 namespace qefgcvt::from_chars {
 namespace {
 
-long double from_words(bool negative, uint16_t exponent_field, uint64_t significand) noexcept {
-    const uint16_t sign_exponent = static_cast<uint16_t>(exponent_field | (negative ? 0x8000 : 0));
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
+// The 80-bit encoding, as words.
+struct Words {
+    uint64_t significand;
+    uint16_t sign_exponent;
+};
+
+Words words(bool negative, int exponent_field, uint64_t significand) noexcept {
+    return {significand, static_cast<uint16_t>(exponent_field | (negative ? 0x8000 : 0))};
+}
+
+void store(Words w, long double* to) noexcept {
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(to);
+    std::memcpy(bytes, &w.significand, sizeof w.significand);
+    std::memcpy(bytes + sizeof w.significand, &w.sign_exponent, sizeof w.sign_exponent);
+}
+
+long double value_of(Words w) noexcept {
+    long double v = 0;
+    store(w, &v);
     return v;
 }
 
-// The result of a finite number: the value, or the range error the C library reports of it.
+// The result of a finite number: its encoding, and the range errors the C library and
+// from_chars report of it.
 struct Value {
-    long double value;
+    Words words;
     bool out_of_range;  // overflowed, or tiny and inexact
+    bool infinite_or_zero;  // overflowed to infinity, or zero from a nonzero text
 };
 Value value_of(const ScannedNumber& n, Direction direction) noexcept {
-    if (n.zero) return {from_words(n.negative, 0, 0), false};
+    if (n.zero) return {words(n.negative, 0, 0), false, false};
     const Rounded r = read_number(n, direction);
     if (r.overflowed()) {
         if (direction == Direction::kTowardZero)
-            return {from_words(n.negative, kMaxExponentField - 1, ~uint64_t{0}), true};
-        return {from_words(n.negative, kMaxExponentField, kIntegerBit), true};
+            return {words(n.negative, kMaxExponentField - 1, ~uint64_t{0}), true, false};
+        return {words(n.negative, kMaxExponentField, kIntegerBit), true, true};
     }
-    return {encode(finite_value(n.negative, r.magnitude)), r.tiny && r.inexact};
+    const Magnitude m = r.magnitude;
+    const int field = (m.significand & kIntegerBit) != 0 ? m.exponent - kMinExponent + 1 : 0;
+    return {words(n.negative, field, m.significand), r.tiny && r.inexact, m.significand == 0};
+}
+
+Words nan_of(const ScannedNumber& n, bool* payload_too_large) noexcept {
+    NanPayload payload{kIntegerBit | (kIntegerBit >> 1), false};
+    if (n.payload_first != nullptr) payload = nan_significand(n.payload_first, n.payload_last);
+    *payload_too_large = payload.too_large;
+    return words(n.negative, kMaxExponentField, payload.significand);
 }
 
 }  // namespace
@@ -59,19 +82,19 @@ QEFGCVT_EXPORT long double qefgcvt_strtold(const char* nptr, char** endptr) noex
     if (endptr != nullptr) *endptr = const_cast<char*>(n.end);
     switch (n.kind) {
         case ScannedNumber::Kind::kNone: return 0.0L;
-        case ScannedNumber::Kind::kInfinity: return from_words(n.negative, kMaxExponentField, kIntegerBit);
+        case ScannedNumber::Kind::kInfinity: return value_of(words(n.negative, kMaxExponentField, kIntegerBit));
         case ScannedNumber::Kind::kNaN: {
-            NanPayload payload{kIntegerBit | (kIntegerBit >> 1), false};
-            if (n.payload_first != nullptr) payload = nan_significand(n.payload_first, n.payload_last);
-            if (payload.too_large) errno = ERANGE;
-            return from_words(n.negative, kMaxExponentField, payload.significand);
+            bool too_large;
+            const Words w = nan_of(n, &too_large);
+            if (too_large) errno = ERANGE;
+            return value_of(w);
         }
         case ScannedNumber::Kind::kDecimal:
         case ScannedNumber::Kind::kHex: break;
     }
     const Value v = value_of(n, caller_arithmetic().rounding_of(n.negative));
     if (v.out_of_range) errno = ERANGE;
-    return v.value;
+    return value_of(v.words);
 }
 
 QEFGCVT_EXPORT qefgcvt_from_chars_result qefgcvt_from_chars(const char* first, const char* last,
@@ -84,12 +107,11 @@ QEFGCVT_EXPORT qefgcvt_from_chars_result qefgcvt_from_chars(const char* first, c
     switch (n.kind) {
         case ScannedNumber::Kind::kNone: return {first, EINVAL};
         case ScannedNumber::Kind::kInfinity:
-            *value = from_words(n.negative, kMaxExponentField, kIntegerBit);
+            store(words(n.negative, kMaxExponentField, kIntegerBit), value);
             return {n.end, 0};
         case ScannedNumber::Kind::kNaN: {
-            NanPayload payload{kIntegerBit | (kIntegerBit >> 1), false};
-            if (n.payload_first != nullptr) payload = nan_significand(n.payload_first, n.payload_last);
-            *value = from_words(n.negative, kMaxExponentField, payload.significand);
+            bool too_large;
+            store(nan_of(n, &too_large), value);
             return {n.end, 0};
         }
         case ScannedNumber::Kind::kDecimal:
@@ -97,8 +119,7 @@ QEFGCVT_EXPORT qefgcvt_from_chars_result qefgcvt_from_chars(const char* first, c
     }
     const Value v = value_of(n, Direction::kNearestEven);
     // Out of range only where the value is infinite or zero from a nonzero text.
-    const Decoded d = decode(v.value);
-    if (v.out_of_range && (d.kind == Decoded::Kind::kInfinity || d.zero())) return {n.end, ERANGE};
-    *value = v.value;
+    if (v.infinite_or_zero) return {n.end, ERANGE};
+    store(v.words, value);
     return {n.end, 0};
 }

@@ -4,10 +4,11 @@ namespace qefgcvt::from_chars {
 
 namespace {
 
-// The text's bytes, '\0' at and past `last` (or at the NUL where last is nullptr).
+// The text's bytes, '\0' at and past `last` where kBounded, else up to the NUL.
+template <bool kBounded>
 struct Text {
     const char* last;
-    char at(const char* p) const noexcept { return last != nullptr && p >= last ? '\0' : *p; }
+    char at(const char* p) const noexcept { return kBounded && p >= last ? '\0' : *p; }
 };
 
 bool is_space(char c) noexcept {
@@ -23,12 +24,14 @@ int digit_value(char c, bool hex) noexcept {
 }
 
 // Whether `word` (lower case) starts at p, in any case.
+template <class Text>
 bool word_at(const Text& text, const char* p, const char* word) noexcept {
     for (; *word != '\0'; ++p, ++word)
         if ((text.at(p) | 0x20) != *word) return false;
     return true;
 }
 
+template <class Text>
 bool radix_at(const Text& text, const char* p, const PatternRules& rules) noexcept {
     for (int i = 0; i < rules.radix_length; ++i)
         if (text.at(p + i) != rules.radix[i]) return false;
@@ -44,10 +47,44 @@ int64_t clamped_sum(int64_t a, int64_t b) noexcept {
     return s > kPointClamp ? kPointClamp : s < -kPointClamp ? -kPointClamp : s;
 }
 
-}  // namespace
+// The digits of a run from p on, into the prefix (which `taken` counts) while it has room, past
+// it only whether any is nonzero; returns the run's end. `significant` says whether a nonzero
+// digit came before.
+template <class Text>
+const char* take_run(const Text& text, const char* p, bool hex, ScannedNumber& r) noexcept {
+    const unsigned base = hex ? 16 : 10;
+    const int word_digits = hex ? kWordNibbles : kWordDecimalDigits;
+    int d;
+    if (!hex) {  // decimal: the common case, a tight loop a word at a time
+        for (; r.prefix_digits < word_digits; ++p, ++r.prefix_digits) {
+            const unsigned c = static_cast<unsigned char>(text.at(p)) - '0';
+            if (c >= 10) return p;
+            r.high = r.high * 10 + c;
+        }
+        for (; r.prefix_digits < 2 * word_digits; ++p, ++r.prefix_digits, ++r.low_digits) {
+            const unsigned c = static_cast<unsigned char>(text.at(p)) - '0';
+            if (c >= 10) return p;
+            r.low = r.low * 10 + c;
+        }
+    }
+    for (; (d = digit_value(text.at(p), hex)) >= 0; ++p) {
+        if (r.prefix_digits < word_digits) {
+            r.high = r.high * base + static_cast<unsigned>(d);
+            ++r.prefix_digits;
+        } else if (r.prefix_digits < 2 * word_digits) {
+            r.low = r.low * base + static_cast<unsigned>(d);
+            ++r.low_digits;
+            ++r.prefix_digits;
+        } else {
+            r.nonzero_beyond |= d != 0;
+        }
+    }
+    return p;
+}
 
-ScannedNumber scan(const char* first, const char* last, const PatternRules& rules) noexcept {
-    const Text text{last};
+template <bool kBounded>
+ScannedNumber scan_text(const char* first, const char* last, const PatternRules& rules) noexcept {
+    const Text<kBounded> text{last};
     ScannedNumber r;
     r.end = first;
     const char* p = first;
@@ -93,33 +130,19 @@ ScannedNumber scan(const char* first, const char* last, const PatternRules& rule
             p = q;
         }  // else "0" alone is the number, "x" past its end
     }
-    const int base = hex ? 16 : 10;
-    const int word_digits = hex ? kWordNibbles : kWordDecimalDigits;
-
     bool any_digit = false, started = false;
     int64_t integer_digits = 0;  // significant ones, before the radix
     int64_t leading_zeros = 0;   // after the radix, before the first significant digit
-    const auto take = [&](int d) noexcept {
-        if (r.prefix_digits < word_digits) {
-            r.high = r.high * base + static_cast<unsigned>(d);
-            ++r.prefix_digits;
-        } else if (r.prefix_digits < 2 * word_digits) {
-            r.low = r.low * base + static_cast<unsigned>(d);
-            ++r.low_digits;
-            ++r.prefix_digits;
-        } else {
-            r.nonzero_beyond |= d != 0;
-        }
-    };
-    for (int d; (d = digit_value(text.at(p), hex)) >= 0; ++p) {
+    while (text.at(p) == '0') {
         any_digit = true;
-        if (!started) {
-            if (d == 0) continue;
-            started = true;
-            r.digits.first = p;
-        }
-        take(d);
-        ++integer_digits;
+        ++p;
+    }
+    if (digit_value(text.at(p), hex) >= 0) {
+        any_digit = started = true;
+        r.digits.first = p;
+        const char* end = take_run(text, p, hex, r);
+        integer_digits = end - p;
+        p = end;
     }
     if (radix_at(text, p, rules) &&
         (any_digit || digit_value(text.at(p + rules.radix_length), hex) >= 0)) {
@@ -128,17 +151,17 @@ ScannedNumber scan(const char* first, const char* last, const PatternRules& rule
             r.digits.radix_length = rules.radix_length;
         }
         p += rules.radix_length;
-        for (int d; (d = digit_value(text.at(p), hex)) >= 0; ++p) {
+        if (!started) {
+            const char* zeros = p;
+            while (text.at(p) == '0') ++p;
+            leading_zeros = p - zeros;
+            any_digit |= p != zeros;
+        }
+        if (digit_value(text.at(p), hex) >= 0) {
             any_digit = true;
-            if (!started) {
-                if (d == 0) {
-                    ++leading_zeros;
-                    continue;
-                }
-                started = true;
-                r.digits.first = p;
-            }
-            take(d);
+            if (!started) r.digits.first = p;
+            started = true;
+            p = take_run(text, p, hex, r);
         }
     }
     if (!any_digit) return r;  // no number: the end stays at the start
@@ -169,6 +192,12 @@ ScannedNumber scan(const char* first, const char* last, const PatternRules& rule
     r.kind = hex ? ScannedNumber::Kind::kHex : ScannedNumber::Kind::kDecimal;
     r.end = p;
     return r;
+}
+
+}  // namespace
+
+ScannedNumber scan(const char* first, const char* last, const PatternRules& rules) noexcept {
+    return last == nullptr ? scan_text<false>(first, nullptr, rules) : scan_text<true>(first, last, rules);
 }
 
 }  // namespace qefgcvt::from_chars
