@@ -23,6 +23,7 @@
 #include "conversion/formatter.h"
 #include "formatter_list.h"
 #include "qefgcvt_charconv.h"
+#include "reading_cases.h"
 #include "support.h"
 
 namespace {
@@ -303,6 +304,18 @@ TEST(NoHeap, ToCharsAllocatesNothing) {
                 qefgcvt_to_chars(text, text + size - 1, v, format, precision);
             }
         }
+    }
+    EXPECT_EQ(heap_calls, 0);
+}
+
+// Nor do its readers: every reading case (reading_cases.h) in its modes, the texts of up to
+// 30,000 characters among them; run once before, so that its report's output buffer is there.
+TEST(NoHeap, ReadersAllocateNothing) {
+    ASSERT_EQ(run_reading_cases(), 0);
+    heap_calls = 0;
+    {
+        CountingWindow window;
+        run_reading_cases();
     }
     EXPECT_EQ(heap_calls, 0);
 }
