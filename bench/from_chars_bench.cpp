@@ -22,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "long_double_bits.h"
 #include "options.h"
 #include "qefgcvt_to_chars.hpp"
 
@@ -32,13 +33,8 @@ bench::Options g_options;
 // A finite positive value with an exponent field in [low, high], its significand random.
 long double random_value(std::mt19937_64& rng, int low, int high) {
     const uint64_t significand = rng() | (uint64_t{1} << 63);
-    const uint16_t field = static_cast<uint16_t>(low + static_cast<int>(rng() % static_cast<uint64_t>(high - low + 1)));
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &field, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
+    return qtest::from_bits(static_cast<uint16_t>(low + static_cast<int>(rng() % static_cast<uint64_t>(high - low + 1))),
+                            significand);
 }
 
 struct TextClass {
