@@ -54,31 +54,42 @@ template <class Text>
 const char* take_run(const Text& text, const char* p, bool hex, ScannedNumber& r) noexcept {
     const unsigned base = hex ? 16 : 10;
     const int word_digits = hex ? kWordNibbles : kWordDecimalDigits;
+    // In registers while the run lasts: the output lies in memory, where each digit's store
+    // would wait on the last.
+    uint64_t high = r.high, low = r.low;
+    int taken = r.prefix_digits, low_digits = r.low_digits;
+    bool nonzero_beyond = r.nonzero_beyond;
     int d;
     if (!hex) {  // decimal: the common case, a tight loop a word at a time
-        for (; r.prefix_digits < word_digits; ++p, ++r.prefix_digits) {
+        for (; taken < word_digits; ++p, ++taken) {
             const unsigned c = static_cast<unsigned char>(text.at(p)) - '0';
-            if (c >= 10) return p;
-            r.high = r.high * 10 + c;
+            if (c >= 10) goto done;
+            high = high * 10 + c;
         }
-        for (; r.prefix_digits < 2 * word_digits; ++p, ++r.prefix_digits, ++r.low_digits) {
+        for (; taken < 2 * word_digits; ++p, ++taken, ++low_digits) {
             const unsigned c = static_cast<unsigned char>(text.at(p)) - '0';
-            if (c >= 10) return p;
-            r.low = r.low * 10 + c;
+            if (c >= 10) goto done;
+            low = low * 10 + c;
         }
     }
     for (; (d = digit_value(text.at(p), hex)) >= 0; ++p) {
-        if (r.prefix_digits < word_digits) {
-            r.high = r.high * base + static_cast<unsigned>(d);
-            ++r.prefix_digits;
-        } else if (r.prefix_digits < 2 * word_digits) {
-            r.low = r.low * base + static_cast<unsigned>(d);
-            ++r.low_digits;
-            ++r.prefix_digits;
+        if (taken < word_digits) {
+            high = high * base + static_cast<unsigned>(d);
+            ++taken;
+        } else if (taken < 2 * word_digits) {
+            low = low * base + static_cast<unsigned>(d);
+            ++low_digits;
+            ++taken;
         } else {
-            r.nonzero_beyond |= d != 0;
+            nonzero_beyond |= d != 0;
         }
     }
+done:
+    r.high = high;
+    r.low = low;
+    r.prefix_digits = taken;
+    r.low_digits = low_digits;
+    r.nonzero_beyond = nonzero_beyond;
     return p;
 }
 
