@@ -1,5 +1,7 @@
 #include "from_chars/text_pattern.h"
 
+#include <cstring>
+
 namespace qefgcvt::from_chars {
 
 namespace {
@@ -10,6 +12,33 @@ struct Text {
     const char* last;
     char at(const char* p) const noexcept { return kBounded && p >= last ? '\0' : *p; }
 };
+
+// Whether the eight bytes at p are all decimal digits, and whether any is not '0'.
+struct EightBytes {
+    bool digits;
+    bool nonzero;
+};
+EightBytes eight_bytes_at(const char* p) noexcept {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kZeros = 0x3030303030303030u;
+    // Each byte less '0' is below 10 where its high nibble is 3, and stays 3 with 6 added.
+    const bool digits = (v & kHigh) == kZeros && ((v + 0x0606060606060606u) & kHigh) == kZeros;
+    return {digits, v != kZeros};
+}
+
+// Past a run of decimal digits from p, eight at a time, telling whether any is nonzero: within
+// [p, last) where the text is bounded, else up to the NUL, whose place strlen finds once (the
+// run is long: past the prefix's 38 digits).
+template <class Text>
+const char* skip_decimal_run(const Text& text, const char* p, bool* nonzero) noexcept {
+    const char* const last = text.last != nullptr ? text.last : p + std::strlen(p);
+    bool any = false;
+    for (EightBytes e; last - p >= 8 && (e = eight_bytes_at(p)).digits; p += 8) any |= e.nonzero;
+    for (; p < last && static_cast<unsigned>(static_cast<unsigned char>(*p) - '0') < 10; ++p) any |= *p != '0';
+    *nonzero |= any;
+    return p;
+}
 
 bool is_space(char c) noexcept {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -71,6 +100,8 @@ const char* take_run(const Text& text, const char* p, bool hex, ScannedNumber& r
             if (c >= 10) goto done;
             low = low * 10 + c;
         }
+        p = skip_decimal_run(text, p, &nonzero_beyond);
+        goto done;
     }
     for (; (d = digit_value(text.at(p), hex)) >= 0; ++p) {
         if (taken < word_digits) {
