@@ -103,6 +103,16 @@ bool platform_loses_a_hex_bit(const std::string& text, const Reading& platform, 
     return same_bits(ours.value, mpfr_reading(text.c_str(), mode));
 }
 
+// The subnormal texts whose 65th bit the platform loses, and their neighbours, as MPFR reads them.
+TEST(StrtoldAgainstMpfr, HexSubnormalsPastSixtyFourBits) {
+    for (const char* text : {"0x1.0000000000000001p-16400", "0x1.0000000000000001p-16440",
+                             "0x1.ffffffffffffffffp-16400", "0x1.00000000000000008p-16390", "0x1.0000000000000001p0"})
+        for (const int mode : kModes) {
+            const Reading got = read_in_mode(qefgcvt_strtold, text, mode);
+            EXPECT_TRUE(same_bits(got.value, mpfr_reading(text, mode))) << text << " mode " << mode;
+        }
+}
+
 TEST(StrtoldAgainstPlatform, EveryClassEveryModeThreeLocales) {
     const char* const locales[] = {"C", "de_DE.UTF-8", "ps_AF.UTF-8"};
     long count = 0, platform_deviations = 0;
