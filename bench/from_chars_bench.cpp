@@ -22,6 +22,7 @@
 #include <system_error>
 #include <vector>
 
+#include "long_double_bits.h"
 #include "options.h"
 #include "qefgcvt_charconv.hpp"
 
@@ -32,13 +33,8 @@ bench::Options g_options;
 // A finite positive value with an exponent field in [low, high], its significand random.
 long double random_value(std::mt19937_64& rng, int low, int high) {
     const uint64_t significand = rng() | (uint64_t{1} << 63);
-    const uint16_t field = static_cast<uint16_t>(low + static_cast<int>(rng() % static_cast<uint64_t>(high - low + 1)));
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &field, 2);
-    long double v;
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
+    return qtest::from_bits(static_cast<uint16_t>(low + static_cast<int>(rng() % static_cast<uint64_t>(high - low + 1))),
+                            significand);
 }
 
 struct TextClass {
@@ -111,15 +107,21 @@ template <class Peer>
 void run(benchmark::State& state, const std::vector<std::string>& texts, Peer peer) {
     const size_t mask = texts.size() - 1;
     size_t i = 0;
-    int64_t calls = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(peer(texts[i]));
         i = (i + 1) & mask;
-        if (g_options.max_calls != 0 && ++calls >= g_options.max_calls) break;
     }
 }
 
 bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// A benchmark of a peer on a pool, at most --max_calls calls where that is set.
+template <class Peer>
+benchmark::internal::Benchmark* add(const std::string& name, const std::vector<std::string>& texts, Peer peer) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), [&texts, peer](benchmark::State& s) { run(s, texts, peer); });
+    if (g_options.max_calls != 0) b->Iterations(g_options.max_calls);
+    return b;
+}
 
 // Every peer's value is the platform's.
 bool check(const std::vector<std::string>& texts, bool doubles) {
@@ -154,12 +156,12 @@ int main(int argc, char** argv) {
         if (!check(texts, c.doubles)) return 1;
         benchmark::AddCustomContext(std::string("class ") + c.name, c.description);
         const std::string name = c.name;
-        benchmark::RegisterBenchmark((name + "/qefgcvt_strtold").c_str(), [&texts](benchmark::State& s) { run(s, texts, qefgcvt_strtold_peer); });
-        benchmark::RegisterBenchmark((name + "/strtold").c_str(), [&texts](benchmark::State& s) { run(s, texts, strtold_peer); });
-        benchmark::RegisterBenchmark((name + "/qefgcvt_from_chars").c_str(), [&texts](benchmark::State& s) { run(s, texts, qefgcvt_from_chars_peer); });
-        benchmark::RegisterBenchmark((name + "/std_from_chars").c_str(), [&texts](benchmark::State& s) { run(s, texts, std_from_chars_peer); });
+        add(name + "/qefgcvt_strtold", texts, qefgcvt_strtold_peer);
+        add(name + "/strtold", texts, strtold_peer);
+        add(name + "/qefgcvt_from_chars", texts, qefgcvt_from_chars_peer);
+        add(name + "/std_from_chars", texts, std_from_chars_peer);
         if (c.doubles)
-            benchmark::RegisterBenchmark((name + "/fast_float_double").c_str(), [&texts](benchmark::State& s) { run(s, texts, fast_float_peer); });
+            add(name + "/fast_float_double", texts, fast_float_peer);
     }
     // One text of 10^6 significant digits: "0." and random digits.
     std::mt19937_64 rng(1000000);
@@ -169,10 +171,10 @@ int main(int argc, char** argv) {
     const auto& one = pools.back();
     if (!check(one, false)) return 1;
     benchmark::AddCustomContext("class million_digits", "one text of 10^6 random significant digits");
-    benchmark::RegisterBenchmark("million_digits/qefgcvt_strtold", [&one](benchmark::State& s) { run(s, one, qefgcvt_strtold_peer); })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("million_digits/strtold", [&one](benchmark::State& s) { run(s, one, strtold_peer); })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("million_digits/qefgcvt_from_chars", [&one](benchmark::State& s) { run(s, one, qefgcvt_from_chars_peer); })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("million_digits/std_from_chars", [&one](benchmark::State& s) { run(s, one, std_from_chars_peer); })->Unit(benchmark::kMicrosecond);
+    add("million_digits/qefgcvt_strtold", one, qefgcvt_strtold_peer)->Unit(benchmark::kMicrosecond);
+    add("million_digits/strtold", one, strtold_peer)->Unit(benchmark::kMicrosecond);
+    add("million_digits/qefgcvt_from_chars", one, qefgcvt_from_chars_peer)->Unit(benchmark::kMicrosecond);
+    add("million_digits/std_from_chars", one, std_from_chars_peer)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

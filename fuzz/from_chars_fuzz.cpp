@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* nul_text = text.c_str();  // strtold reads up to the first NUL
 
     std::setlocale(LC_ALL, locales[(data[0] >> 4) & 3]);
+    const std::string radix = std::localeconv()->decimal_point;
     std::fesetround(mode);
     errno = 0;
     char* platform_end;
@@ -65,19 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fesetround(FE_TONEAREST);
     std::setlocale(LC_ALL, "C");
     if (our_end != platform_end) fail("strtold's end", text, mode);
+    // The pattern read, its radix '.', for MPFR.
+    std::string pattern(nul_text, static_cast<const char*>(our_end));
+    if (radix != ".")
+        for (size_t at = pattern.find(radix); at != std::string::npos; at = pattern.find(radix, at + 1))
+            pattern.replace(at, radix.size(), ".");
+    const bool mpfr_reads_it = !std::isnan(ours) && our_end != nul_text && !exponent_too_long_for_mpfr(pattern);
     if (!same_bits(ours, platform) || our_errno != platform_errno) {
-        // The platform loses a hex subnormal's 65th bit: MPFR settles it (in the C locale).
-        const bool hex = std::strstr(nul_text, "0x") != nullptr || std::strstr(nul_text, "0X") != nullptr;
-        if (!hex || (std::fpclassify(platform) != FP_SUBNORMAL && platform != 0) || ((data[0] >> 4) & 3) % 3 != 0 ||
-            !same_bits(ours, qtest::mpfr_reading(std::string(nul_text, static_cast<const char*>(our_end)).c_str(), mode)) ||
-            exponent_too_long_for_mpfr(std::string(nul_text, static_cast<const char*>(our_end))))
+        // The platform loses a hex subnormal's 65th bit: MPFR settles it.
+        const bool hex = pattern.find_first_of("xX") != std::string::npos;
+        if (!hex || (std::fpclassify(platform) != FP_SUBNORMAL && platform != 0) || !mpfr_reads_it ||
+            !same_bits(ours, qtest::mpfr_reading(pattern.c_str(), mode)))
             fail("strtold's value or errno", text, mode);
     }
-    // A number, read by MPFR in the C locale.
-    if (((data[0] >> 4) & 3) % 3 == 0 && !std::isnan(ours) && our_end != nul_text) {
-        const std::string pattern(nul_text, static_cast<const char*>(our_end));
-        if (!exponent_too_long_for_mpfr(pattern) && !same_bits(ours, qtest::mpfr_reading(pattern.c_str(), mode))) fail("MPFR's value", text, mode);
-    }
+    if (mpfr_reads_it && !same_bits(ours, qtest::mpfr_reading(pattern.c_str(), mode))) fail("MPFR's value", text, mode);
 
     long double want = 7.0L, got = 7.0L;
     const char* first = text.data();

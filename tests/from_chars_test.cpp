@@ -20,6 +20,7 @@
 #include "qefgcvt_r.h"
 #include "qefgcvt_charconv.h"
 #include "qefgcvt_charconv.hpp"
+#include "fp_environment.h"
 #include "long_double_bits.h"
 #include "mpfr_reading.h"
 #include "reader_texts.h"
@@ -100,6 +101,16 @@ bool platform_loses_a_hex_bit(const std::string& text, const Reading& platform, 
     if (std::fpclassify(platform.value) != FP_SUBNORMAL && platform.value != 0) return false;
     if (platform.end != ours.end) return false;
     return same_bits(ours.value, mpfr_reading(text.c_str(), mode));
+}
+
+// The subnormal texts whose 65th bit the platform loses, and their neighbours, as MPFR reads them.
+TEST(StrtoldAgainstMpfr, HexSubnormalsPastSixtyFourBits) {
+    for (const char* text : {"0x1.0000000000000001p-16400", "0x1.0000000000000001p-16440",
+                             "0x1.ffffffffffffffffp-16400", "0x1.00000000000000008p-16390", "0x1.0000000000000001p0"})
+        for (const int mode : kModes) {
+            const Reading got = read_in_mode(qefgcvt_strtold, text, mode);
+            EXPECT_TRUE(same_bits(got.value, mpfr_reading(text, mode))) << text << " mode " << mode;
+        }
 }
 
 TEST(StrtoldAgainstPlatform, EveryClassEveryModeThreeLocales) {
@@ -262,6 +273,35 @@ TEST(FromChars, RangeAndPatterns) {
         std::setlocale(LC_ALL, "C");
     }
     EXPECT_EQ(qefgcvt_from_chars(text, text + 27, &v, 7).ec, EINVAL);
+}
+
+// The readers leave the floating-point environment as they found it, flags and control word
+// alike: every trap unmasked, flags raised beforehand or none, every mode and x87 precision, on
+// texts whose reading would raise each flag in floating-point arithmetic (the platform's strtold
+// raises inexact, underflow and overflow).
+TEST(Readers, LeaveTheEnvironmentAlone) {
+    const char* const texts[] = {"0.1", "1e5000", "-1e-5000", "0x1p-16446", "3.6451995318824746025e-4951",
+                                 "0x1.ffffffffffffffffp-16383", "1.18973149535723176509e4932", "nan(0x5)",
+                                 "-inf", "123456.78", "x", "1e-4940", "0x1.00000000000000000001p0"};
+    const qtest::FpEnvironment clean = qtest::read_environment();
+    for (const int raised : {0, qtest::kAllTraps})
+        for (const int mode : kModes)
+            for (const uint16_t precision : {qtest::kExtendedPrecision, qtest::kDoublePrecision})
+                for (const char* text : texts) {
+                    const int traps = raised == 0 ? qtest::kAllTraps : 0;
+                    qtest::enter_environment(clean, {traps, raised, mode, precision});
+                    const qtest::FpEnvironment before = qtest::read_environment();
+                    char* end;
+                    volatile long double sink = qefgcvt_strtold(text, &end);
+                    long double v;
+                    qefgcvt_from_chars(text, text + std::strlen(text), &v, QEFGCVT_GENERAL);
+                    qtest::wait_for_pending_exception();
+                    const qtest::FpEnvironment after = qtest::read_environment();
+                    qtest::leave_environment(clean);
+                    (void)sink;
+                    EXPECT_EQ(before, after) << text << " mode " << mode << ": "
+                                             << qtest::environment_change(before, after);
+                }
 }
 
 // Every text the library writes reads back: the shortest forms as the value, the others as their

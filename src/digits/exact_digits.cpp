@@ -214,8 +214,9 @@ int digits_of_fraction(Magnitude v, Direction direction, const DigitRoom& room, 
 
 }  // namespace
 
-int exact_digits(Magnitude v, Direction direction, const DigitRoom& room, int* decpt,
-                 char* buf) noexcept {
+int exact_digits(Magnitude v, Direction direction, int places, size_t len,
+                 DigitRoom::SeparatorBytes separator_bytes, int* decpt, char* buf) noexcept {
+    const DigitRoom room{places, false, len, separator_bytes};
     QEFGCVT_ASSERT(room.places >= 0);
     if (v.significand == 0) return digits_of_zero(room, decpt, buf);
     if (v.exponent >= 0) return digits_of_integer(v, room, decpt, buf);

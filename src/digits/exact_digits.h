@@ -20,11 +20,18 @@
 
 namespace qefgcvt {
 
-// The digit result of v at room.places; 0, or -1 where the text does not fit. The room by
-// reference: the caller builds it just before the call, and a copy of it to the call's stack
-// would read those stores wider than they were written, and wait for them.
-int exact_digits(Magnitude v, Direction direction, const DigitRoom& room, int* decpt,
-                 char* buf) noexcept;
+// The digit result of v at room.places; 0, or -1 where the text does not fit. The room comes
+// as its parts, in registers: as a struct of 24 bytes it would go through memory, built there
+// on the callers' fast path too, or copied by loads wider than its stores, which wait for them.
+int exact_digits(Magnitude v, Direction direction, int places, size_t len,
+                 DigitRoom::SeparatorBytes separator_bytes, int* decpt, char* buf) noexcept;
+
+// The same for a room as it is.
+inline int exact_digits(Magnitude v, Direction direction, const DigitRoom& room, int* decpt,
+                        char* buf) noexcept {
+    return exact_digits(v, direction, room.places, room.every_text_fits ? SIZE_MAX : room.len,
+                        room.separator_bytes, decpt, buf);
+}
 
 // For 0 < v < 1: its first ndigit >= 1 significant digits, rounded in `direction`, at
 // buf[0 .. ndigit) with a terminator, and the decimal exponent of the rounded value; with

@@ -1,5 +1,7 @@
 #include "from_chars/text_pattern.h"
 
+#include <cstring>
+
 namespace qefgcvt::from_chars {
 
 namespace {
@@ -10,6 +12,33 @@ struct Text {
     const char* last;
     char at(const char* p) const noexcept { return kBounded && p >= last ? '\0' : *p; }
 };
+
+// Whether the eight bytes at p are all decimal digits, and whether any is not '0'.
+struct EightBytes {
+    bool digits;
+    bool nonzero;
+};
+EightBytes eight_bytes_at(const char* p) noexcept {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kZeros = 0x3030303030303030u;
+    // Each byte less '0' is below 10 where its high nibble is 3, and stays 3 with 6 added.
+    const bool digits = (v & kHigh) == kZeros && ((v + 0x0606060606060606u) & kHigh) == kZeros;
+    return {digits, v != kZeros};
+}
+
+// Past a run of decimal digits from p, eight at a time, telling whether any is nonzero: within
+// [p, last) where the text is bounded, else up to the NUL, whose place strlen finds once (the
+// run is long: past the prefix's 38 digits).
+template <class Text>
+const char* skip_decimal_run(const Text& text, const char* p, bool* nonzero) noexcept {
+    const char* const last = text.last != nullptr ? text.last : p + std::strlen(p);
+    bool any = false;
+    for (EightBytes e; last - p >= 8 && (e = eight_bytes_at(p)).digits; p += 8) any |= e.nonzero;
+    for (; p < last && static_cast<unsigned>(static_cast<unsigned char>(*p) - '0') < 10; ++p) any |= *p != '0';
+    *nonzero |= any;
+    return p;
+}
 
 bool is_space(char c) noexcept {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -54,31 +83,44 @@ template <class Text>
 const char* take_run(const Text& text, const char* p, bool hex, ScannedNumber& r) noexcept {
     const unsigned base = hex ? 16 : 10;
     const int word_digits = hex ? kWordNibbles : kWordDecimalDigits;
+    // In registers while the run lasts: the output lies in memory, where each digit's store
+    // would wait on the last.
+    uint64_t high = r.high, low = r.low;
+    int taken = r.prefix_digits, low_digits = r.low_digits;
+    bool nonzero_beyond = r.nonzero_beyond;
     int d;
     if (!hex) {  // decimal: the common case, a tight loop a word at a time
-        for (; r.prefix_digits < word_digits; ++p, ++r.prefix_digits) {
+        for (; taken < word_digits; ++p, ++taken) {
             const unsigned c = static_cast<unsigned char>(text.at(p)) - '0';
-            if (c >= 10) return p;
-            r.high = r.high * 10 + c;
+            if (c >= 10) goto done;
+            high = high * 10 + c;
         }
-        for (; r.prefix_digits < 2 * word_digits; ++p, ++r.prefix_digits, ++r.low_digits) {
+        for (; taken < 2 * word_digits; ++p, ++taken, ++low_digits) {
             const unsigned c = static_cast<unsigned char>(text.at(p)) - '0';
-            if (c >= 10) return p;
-            r.low = r.low * 10 + c;
+            if (c >= 10) goto done;
+            low = low * 10 + c;
         }
+        p = skip_decimal_run(text, p, &nonzero_beyond);
+        goto done;
     }
     for (; (d = digit_value(text.at(p), hex)) >= 0; ++p) {
-        if (r.prefix_digits < word_digits) {
-            r.high = r.high * base + static_cast<unsigned>(d);
-            ++r.prefix_digits;
-        } else if (r.prefix_digits < 2 * word_digits) {
-            r.low = r.low * base + static_cast<unsigned>(d);
-            ++r.low_digits;
-            ++r.prefix_digits;
+        if (taken < word_digits) {
+            high = high * base + static_cast<unsigned>(d);
+            ++taken;
+        } else if (taken < 2 * word_digits) {
+            low = low * base + static_cast<unsigned>(d);
+            ++low_digits;
+            ++taken;
         } else {
-            r.nonzero_beyond |= d != 0;
+            nonzero_beyond |= d != 0;
         }
     }
+done:
+    r.high = high;
+    r.low = low;
+    r.prefix_digits = taken;
+    r.low_digits = low_digits;
+    r.nonzero_beyond = nonzero_beyond;
     return p;
 }
 

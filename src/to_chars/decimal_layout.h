@@ -39,7 +39,7 @@ inline bool roomy(const char* out, const char* last) noexcept {
 // with exponent X; digits may lie within [out, last), at or above out.
 inline char* exact_scientific(char* out, char* last, const char* digits, size_t count,
                                bool point, int exponent) noexcept {
-    const size_t bytes = count + (point ? 1 : 0) + exponent_bytes(exponent);
+    const size_t bytes = count + (point ? 1 : 0) + exponent_bytes(exponent, 2);
     if (bytes > static_cast<size_t>(last - out)) return nullptr;
     const char first = digits[0];
     if (point) {
@@ -47,7 +47,7 @@ inline char* exact_scientific(char* out, char* last, const char* digits, size_t 
         out[1] = '.';
     }
     out[0] = first;
-    return write_exponent(out + count + (point ? 1 : 0), exponent);
+    return write_exponent(out + count + (point ? 1 : 0), 'e', exponent, 2);
 }
 
 // Fixed notation of `count` digits at digits[0 .. count) (within [out, last) at or above out,
@@ -90,7 +90,7 @@ inline char* roomy_scientific(char* out, const char* digits, int count, int expo
         std::memcpy(out + 2, digits + 1, kDigitCopy);
         end = out + 1 + count;
     }
-    return write_exponent(end, exponent);  // at most 22 bytes before it
+    return write_exponent(end, 'e', exponent, 2);  // at most 22 bytes before it, 7 of its own
 }
 
 // The 19 digits of n in [10^18, 10^19) with a '.' after the first, "d.ddd...", at out[0 .. 20).
