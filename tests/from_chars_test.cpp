@@ -181,6 +181,7 @@ std::string for_format(std::string text, std::chars_format fmt) {
     return text;
 }
 
+#if defined(__GLIBCXX__)  // libc++ has no std::from_chars for long double
 // libstdc++'s end and error code, and its value where it gives one; a subnormal (or LDBL_MIN
 // from a text below it), which it calls out of range, is a value here: strtold's to nearest.
 TEST(FromCharsAgainstLibstdcxx, EveryClassEveryFormat) {
@@ -229,6 +230,7 @@ TEST(FromCharsAgainstLibstdcxx, EveryClassEveryFormat) {
     std::printf("%ld texts as libstdc++ reads them (%ld tiny values and %ld NaNs it calls out of range)\n", count,
                 subnormals, nan_payloads);
 }
+#endif
 
 // The smallest subnormal's own shortest text is a value; zero from a nonzero text and infinity
 // are out of range, the value left alone; no pattern: invalid_argument at the start.
