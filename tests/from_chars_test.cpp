@@ -171,6 +171,7 @@ TEST(StrtoldAgainstPlatform, EndsAndPayloads) {
         }
 }
 
+#if defined(__GLIBCXX__)  // libc++ has no std::from_chars for long double
 // from_chars' text for a strtold text: no leading white space is skipped, so it stays; "0x" goes
 // for the hex format.
 std::string for_format(std::string text, std::chars_format fmt) {
@@ -181,7 +182,6 @@ std::string for_format(std::string text, std::chars_format fmt) {
     return text;
 }
 
-#if defined(__GLIBCXX__)  // libc++ has no std::from_chars for long double
 // libstdc++'s end and error code, and its value where it gives one; a subnormal (or LDBL_MIN
 // from a text below it), which it calls out of range, is a value here: strtold's to nearest.
 TEST(FromCharsAgainstLibstdcxx, EveryClassEveryFormat) {
