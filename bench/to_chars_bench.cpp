@@ -26,7 +26,7 @@
 #include "inputs.h"
 #include "linked_in.h"
 #include "options.h"
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 # Installing the library like any C library, and packaging it for Debian.
 #
 #   cmake --install build --prefix /usr/local   places, below the prefix:
-#     include/qefgcvt_r.h, include/qefgcvt_to_chars.h, include/qefgcvt_to_chars.hpp
-#     lib/libqefgcvt_r.so.1.0.0, lib/libqefgcvt_r.so.1 and lib/libqefgcvt_r.so, lib/libqefgcvt_r.a
-#     lib/libqefgcvt_to_chars.so.1.0.0, .so.1 and .so, lib/libqefgcvt_to_chars.a
+#     include/qefgcvt_r.h, include/qefgcvt_charconv.h, include/qefgcvt_charconv.hpp
+#     lib/libqefgcvt_r.so.1.1.0, lib/libqefgcvt_r.so.1 and lib/libqefgcvt_r.so, lib/libqefgcvt_r.a
+#     lib/libqefgcvt_charconv.so.1.1.0, .so.1 and .so, lib/libqefgcvt_charconv.a
 #     lib/cmake/qefgcvt_r/   config, version and exported targets for find_package(qefgcvt_r),
 #                            both libraries
-#     lib/pkgconfig/qefgcvt_r.pc, lib/pkgconfig/qefgcvt_to_chars.pc
-#     share/man/man3/qfcvt_r.3, share/man/man3/qecvt_r.3, share/man/man3/qefgcvt_to_chars.3
+#     lib/pkgconfig/qefgcvt_r.pc, lib/pkgconfig/qefgcvt_charconv.pc
+#     share/man/man3/qfcvt_r.3, qecvt_r.3, qefgcvt_to_chars.3, qefgcvt_strtold.3 and
+#                            qefgcvt_from_chars.3
 #   With the prefix /usr on Debian (-DCMAKE_INSTALL_PREFIX=/usr), Debian's layout: the libraries,
 #   the CMake package and the .pc files under the multiarch directory (lib/x86_64-linux-gnu,
 #   lib/i386-linux-gnu), the manual pages compressed, and each package's copyright and changelog
@@ -29,10 +30,10 @@ set(QEFGCVT_MAINTAINER "qefgcvt_r maintainers <maintainers@qefgcvt-r.example>" C
 
 set(QEFGCVT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qefgcvt_r)
 
-# Installed names, for each library L (qefgcvt_r, qefgcvt_to_chars): qefgcvt_r::L_shared and
+# Installed names, for each library L (qefgcvt_r, qefgcvt_charconv): qefgcvt_r::L_shared and
 # qefgcvt_r::L_static; the config adds qefgcvt_r::L, which picks one of them. The same names
 # serve projects that build this tree beside their own (add_subdirectory, FetchContent).
-foreach(library qefgcvt_r qefgcvt_to_chars)
+foreach(library qefgcvt_r qefgcvt_charconv)
   set_target_properties(${library} PROPERTIES EXPORT_NAME ${library}_shared)
   add_library(qefgcvt_r::${library}_shared ALIAS ${library})
   add_library(qefgcvt_r::${library}_static ALIAS ${library}_static)
@@ -44,9 +45,9 @@ foreach(library qefgcvt_r qefgcvt_to_chars)
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/qefgcvt_r.h
-  ${PROJECT_SOURCE_DIR}/include/qefgcvt_to_chars.h ${PROJECT_SOURCE_DIR}/include/qefgcvt_to_chars.hpp
+  ${PROJECT_SOURCE_DIR}/include/qefgcvt_charconv.h ${PROJECT_SOURCE_DIR}/include/qefgcvt_charconv.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
-install(TARGETS qefgcvt_r qefgcvt_r_static qefgcvt_to_chars qefgcvt_to_chars_static EXPORT qefgcvt_r-targets
+install(TARGETS qefgcvt_r qefgcvt_r_static qefgcvt_charconv qefgcvt_charconv_static EXPORT qefgcvt_r-targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
     NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
@@ -71,7 +72,7 @@ install(FILES ${PROJECT_BINARY_DIR}/qefgcvt_r-config.cmake
 # prefix decides at install time.
 file(RELATIVE_PATH QEFGCVT_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" QEFGCVT_PC_TO_PREFIX "${QEFGCVT_PC_TO_PREFIX}")
-foreach(pc qefgcvt_r qefgcvt_to_chars)
+foreach(pc qefgcvt_r qefgcvt_charconv)
   foreach(form relocatable usr)
     if(form STREQUAL usr)
       set(QEFGCVT_PC_PREFIX /usr)
@@ -89,10 +90,11 @@ install(CODE "
   endif()
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
     FILES \"${PROJECT_BINARY_DIR}/pkgconfig/\${form}/qefgcvt_r.pc\"
-          \"${PROJECT_BINARY_DIR}/pkgconfig/\${form}/qefgcvt_to_chars.pc\")" COMPONENT Development)
+          \"${PROJECT_BINARY_DIR}/pkgconfig/\${form}/qefgcvt_charconv.pc\")" COMPONENT Development)
 
 set(QEFGCVT_MAN_PAGES ${PROJECT_SOURCE_DIR}/man/qfcvt_r.3 ${PROJECT_SOURCE_DIR}/man/qecvt_r.3
-  ${PROJECT_SOURCE_DIR}/man/qefgcvt_to_chars.3)
+  ${PROJECT_SOURCE_DIR}/man/qefgcvt_to_chars.3 ${PROJECT_SOURCE_DIR}/man/qefgcvt_strtold.3
+  ${PROJECT_SOURCE_DIR}/man/qefgcvt_from_chars.3)
 if(NOT QEFGCVT_DEBIAN_LAYOUT)
   install(FILES ${QEFGCVT_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
 else()
@@ -116,10 +118,12 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/debian/qfcvt_r.3qefgcvt_r.gz
     ${PROJECT_BINARY_DIR}/debian/qecvt_r.3qefgcvt_r.gz
     ${PROJECT_BINARY_DIR}/debian/qefgcvt_to_chars.3qefgcvt_r.gz
+    ${PROJECT_BINARY_DIR}/debian/qefgcvt_strtold.3qefgcvt_r.gz
+    ${PROJECT_BINARY_DIR}/debian/qefgcvt_from_chars.3qefgcvt_r.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
   # Stripped as Debian strips them (dh_strip): no debugging sections, no .comment and .note.
-  foreach(library qefgcvt_r:Runtime qefgcvt_r_static:Development qefgcvt_to_chars:Runtime
-    qefgcvt_to_chars_static:Development)
+  foreach(library qefgcvt_r:Runtime qefgcvt_r_static:Development qefgcvt_charconv:Runtime
+    qefgcvt_charconv_static:Development)
     string(REPLACE ":" ";" library ${library})
     list(GET library 0 target)
     list(GET library 1 component)
@@ -174,11 +178,13 @@ heap, no state and no lock. qfcvt_r at zero or more places is correctly
 rounded; qecvt_r, and qfcvt_r to the left of the point, take the digits of
 the value scaled by powers of ten in long double arithmetic, which is not
 exact. qefgcvt_to_chars writes one in std::to_chars's formats, every digit
-correctly rounded to nearest.")
+correctly rounded to nearest; qefgcvt_strtold and qefgcvt_from_chars read
+one back, with strtold's and std::from_chars's contracts, correctly rounded
+from a text of any length.")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "digits of x87 80-bit long double values (shared library)
 ${QEFGCVT_DESCRIPTION}
 .
-This package holds the shared libraries, libqefgcvt_r and libqefgcvt_to_chars.")
+This package holds the shared libraries, libqefgcvt_r and libqefgcvt_charconv.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${QEFGCVT_DEVELOPMENT_PACKAGE})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_MULTIARCH same)

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "long_double_bits.h"
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
 #include "to_chars_oracle.h"
 
 namespace {

@@ -97,6 +97,6 @@ I686_TOOLCHAIN=(--toolchain "$ROOT/cmake/toolchains/i686-linux-gnu.cmake")
 # Google Benchmark and {fmt}, a peer of the to_chars benchmark, for both targets: i686 needs
 # Debian's 32-bit packages, through multiarch.
 require_benchmark_libraries() {
-  require_packages libbenchmark-dev libfmt-dev
+  require_packages libbenchmark-dev libfmt-dev libfast-float-dev  # fast_float: headers alone, for both targets
   require_i386_packages libbenchmark-dev libfmt-dev
 }

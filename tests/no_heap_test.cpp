@@ -22,7 +22,8 @@
 
 #include "conversion/formatter.h"
 #include "formatter_list.h"
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
+#include "reading_cases.h"
 #include "support.h"
 
 namespace {
@@ -282,7 +283,7 @@ TEST(NoHeap, ConversionsAllocateNothing) {
     EXPECT_EQ(heap_calls, 0);
 }
 
-// libqefgcvt_to_chars allocates nothing either, in every format, in large buffers and in
+// libqefgcvt_charconv allocates nothing either, in every format, in large buffers and in
 // buffers of the text's exact size (where general keeps only what the buffer holds).
 TEST(NoHeap, ToCharsAllocatesNothing) {
     static char text[40000];
@@ -303,6 +304,18 @@ TEST(NoHeap, ToCharsAllocatesNothing) {
                 qefgcvt_to_chars(text, text + size - 1, v, format, precision);
             }
         }
+    }
+    EXPECT_EQ(heap_calls, 0);
+}
+
+// Nor do its readers: every reading case (reading_cases.h) in its modes, the texts of up to
+// 30,000 characters among them; run once before, so that its report's output buffer is there.
+TEST(NoHeap, ReadersAllocateNothing) {
+    ASSERT_EQ(run_reading_cases(), 0);
+    heap_calls = 0;
+    {
+        CountingWindow window;
+        run_reading_cases();
     }
     EXPECT_EQ(heap_calls, 0);
 }

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
 #include "support.h"
 
 namespace {
@@ -47,14 +47,27 @@ struct Call {
     size_t len;
     int format = 0;
     bool shortest = false;
+    // A reading: of `text` by qefgcvt_strtold, or where format is nonzero by qefgcvt_from_chars.
+    const std::string* text = nullptr;
 };
 
-// 0 for qfcvt_r, 1 for qecvt_r, 2 for qefgcvt_to_chars, 3 for qefgcvt_to_chars_shortest.
-int kind(const Call& c) { return c.shortest ? 3 : c.format != 0 ? 2 : c.fn == Convert{qecvt_r}; }
+// 0 for qfcvt_r, 1 for qecvt_r, 2 for qefgcvt_to_chars, 3 for qefgcvt_to_chars_shortest, 4 for
+// qefgcvt_strtold, 5 for qefgcvt_from_chars.
+int kind(const Call& c) {
+    if (c.text != nullptr) return c.format != 0 ? 5 : 4;
+    return c.shortest ? 3 : c.format != 0 ? 2 : c.fn == Convert{qecvt_r};
+}
+constexpr int kKinds = 6;
 
 std::string describe(const Call& c) {
-    char text[128];
-    const char* names[] = {"qfcvt_r", "qecvt_r", "qefgcvt_to_chars", "qefgcvt_to_chars_shortest"};
+    char text[160];
+    const char* names[] = {"qfcvt_r", "qecvt_r", "qefgcvt_to_chars", "qefgcvt_to_chars_shortest",
+                           "qefgcvt_strtold", "qefgcvt_from_chars"};
+    if (c.text != nullptr) {
+        std::snprintf(text, sizeof text, "%s(\"%.40s...\" (%zu bytes), format %d)", names[kind(c)],
+                      c.text->c_str(), c.text->size(), c.format);
+        return text;
+    }
     std::snprintf(text, sizeof text, "%s(%La, %d, len %zu, format %d)", names[kind(c)], c.value,
                   c.ndigit, c.len, c.format);
     return text;
@@ -66,6 +79,12 @@ char g_buffer[kLargeBuffer];
 
 // The text's end in g_buffer, or nullptr.
 char* convert(const Call& c) {
+    if (c.text != nullptr) {
+        static long double read;
+        if (c.format == 0) return qefgcvt_strtold(c.text->c_str(), nullptr) == 0 ? nullptr : g_buffer;
+        qefgcvt_from_chars(c.text->data(), c.text->data() + c.text->size(), &read, c.format);
+        return g_buffer;
+    }
     if (c.shortest) return qefgcvt_to_chars_shortest(g_buffer, g_buffer + c.len, c.value, c.format);
     if (c.format != 0) return qefgcvt_to_chars(g_buffer, g_buffer + c.len, c.value, c.format, c.ndigit);
     int decpt, sign;
@@ -237,7 +256,7 @@ TEST(StackBound, EveryCallOnAPaintedStack) {
     const std::vector<Call> random = random_calls(20000);
     calls.insert(calls.end(), random.begin(), random.end());
     calls = with_tight_buffers(calls);
-    Deepest deepest[4];
+    Deepest deepest[kKinds];
     for (const Setting& s : kSettings) {
         ScopedRounding mode(s.mode);
         ScopedPrecision precision(s.precision);
@@ -248,6 +267,7 @@ TEST(StackBound, EveryCallOnAPaintedStack) {
         }
     }
     for (const Deepest& d : deepest) {
+        if (d.call.empty()) continue;  // the readers: their own test
         std::printf("deepest: %zu bytes, %s\n", d.bytes, d.call.c_str());
         EXPECT_LE(d.bytes, kStackBound) << d.call;
     }
@@ -255,6 +275,103 @@ TEST(StackBound, EveryCallOnAPaintedStack) {
     RecordProperty("deepest_qecvt_r", static_cast<int>(deepest[1].bytes));
     RecordProperty("deepest_qefgcvt_to_chars", static_cast<int>(deepest[2].bytes));
     RecordProperty("deepest_qefgcvt_to_chars_shortest", static_cast<int>(deepest[3].bytes));
+}
+
+// Decimal digit strings for the readers' deepest texts: n * k, and a + b (digits alone, a and b
+// of the same length).
+std::string times(const std::string& n, int k) {
+    std::string out(n.size() + 2, '0');
+    int carry = 0;
+    for (size_t i = n.size(); i-- > 0;) {
+        const int d = (n[i] - '0') * k + carry;
+        out[i + 2] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    out[1] = static_cast<char>('0' + carry % 10);
+    out[0] = static_cast<char>('0' + carry / 10);
+    return out.substr(out.find_first_not_of('0'));
+}
+std::string plus(const std::string& a, const std::string& b) {
+    std::string out(a.size() + 1, '0');
+    int carry = 0;
+    for (size_t i = a.size(); i-- > 0;) {
+        const int d = (a[i] - '0') + (b[i] - '0') + carry;
+        out[i + 1] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    out[0] = static_cast<char>('0' + carry);
+    return out[0] == '0' ? out.substr(1) : out;
+}
+
+// The exact digits of v (fixed, or all the significant ones), as this library writes them.
+std::string exact_digits(long double v, int format, int precision) {
+    char* end = qefgcvt_to_chars(g_buffer, g_buffer + kLargeBuffer, v, format, precision);
+    std::string s(g_buffer, end);
+    if (format == QEFGCVT_SCIENTIFIC) s = s.substr(0, s.find('e'));
+    s.erase(std::remove(s.begin(), s.end(), '.'), s.end());
+    return s;
+}
+
+// The texts that reach deepest: the midpoints whose decision reads the most digits (above the
+// smallest denormal, 11,496 digits; below 2^16384, 4,933 integer digits), their twins a unit off
+// in the millionth digit, a text of 10^6 random digits, and the common and extreme texts.
+std::vector<std::string> deepest_texts() {
+    std::vector<std::string> texts;
+    // 1.5 * 2^-16445: 2^-16445's 11,496 exact digits (4.0e-4951 to 3.6e-4951 as written) times 15.
+    const std::string least = exact_digits(LDBL_TRUE_MIN, QEFGCVT_SCIENTIFIC, 11600);
+    std::string mid = times(least.substr(0, least.find_last_not_of('0') + 1), 15);
+    texts.push_back("0." + std::string(4950, '0') + mid);
+    // LDBL_MAX + 2^16319, below 2^16384.
+    const std::string max = exact_digits(LDBL_MAX, QEFGCVT_FIXED, 0);
+    std::string half = exact_digits(0x1p16319L, QEFGCVT_FIXED, 0);
+    half.insert(0, max.size() - half.size(), '0');
+    texts.push_back(plus(max, half));
+    for (size_t i = 0, n = texts.size(); i < n; ++i) {
+        texts.push_back(texts[i] + (texts[i].find('.') == std::string::npos ? "." : "") +
+                        std::string(1000000 - texts[i].size(), '0') + "1");
+        std::string below = texts[i];
+        below.back() = static_cast<char>(below.back() - 1);
+        texts.push_back(below + (below.find('.') == std::string::npos ? "." : "") +
+                        std::string(1000000 - below.size(), '9'));
+    }
+    std::mt19937_64 rng(1000000);
+    std::string random = "0.";
+    for (int i = 0; i < 1000000; ++i) random += static_cast<char>('0' + rng() % 10);
+    texts.push_back(random);
+    for (const char* t : {"0.1", "1e4932", "1.18973149535723176502e4932", "1e-4951", "3.6451995318824746025e-4951",
+                          "0x1.ffffffffffffffffffffffffffffffffffffp-16383", "nan(0x123)", "-infinity", "1e",
+                          "123456789012345678901234567890123456789012345678901234567890e-4990"})
+        texts.push_back(t);
+    return texts;
+}
+
+TEST(StackBound, ReadersOnAPaintedStack) {
+    SKIP_UNLESS_OPTIMISED();
+    PaintedStack stack;
+    const std::vector<std::string> texts = deepest_texts();
+    // The midpoints are ties: to even, twice the least denormal and infinity.
+    EXPECT_EQ(qefgcvt_strtold(texts[0].c_str(), nullptr), 2 * LDBL_TRUE_MIN);
+    EXPECT_EQ(qefgcvt_strtold(texts[1].c_str(), nullptr), HUGE_VALL);
+    EXPECT_EQ(qefgcvt_strtold(texts[2].c_str(), nullptr), 2 * LDBL_TRUE_MIN);
+    EXPECT_EQ(qefgcvt_strtold(texts[3].c_str(), nullptr), LDBL_TRUE_MIN);
+    Deepest deepest[kKinds];
+    for (const Setting& s : kSettings) {
+        ScopedRounding mode(s.mode);
+        ScopedLocale locale(s.locale);
+        ASSERT_TRUE(locale.ok()) << s.locale << " is missing: generate it with localedef";
+        for (const std::string& text : texts)
+            for (const int format : {0, 3, 1, 2, 4}) {  // strtold, then from_chars in each format
+                Call c{nullptr, 0.0L, 0, 0, format};
+                c.text = &text;
+                deepest[kind(c)].see(stack.depth(c), c);
+            }
+    }
+    for (const int k : {4, 5}) {
+        std::printf("deepest: %zu bytes, %s\n", deepest[k].bytes, deepest[k].call.c_str());
+        EXPECT_LE(deepest[k].bytes, kStackBound) << deepest[k].call;
+    }
+    RecordProperty("deepest_qefgcvt_strtold", static_cast<int>(deepest[4].bytes));
+    RecordProperty("deepest_qefgcvt_from_chars", static_cast<int>(deepest[5].bytes));
 }
 
 // Common magnitudes at the places and digits the fast path takes.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "long_double_bits.h"
-#include "qefgcvt_to_chars.h"
+#include "qefgcvt_charconv.h"
 #include "shortest_nearest.h"
 
 namespace qtest {

@@ -1,4 +1,4 @@
-// qefgcvt_to_chars (libqefgcvt_to_chars, linked static so that every call reaches it) against
+// qefgcvt_to_chars (libqefgcvt_charconv, linked static so that every call reaches it) against
 // libstdc++'s std::to_chars, byte for byte: random values of every class at precisions from
 // negative to 16,445, all four formats, each case in one of the four rounding modes set on entry
 // (for both calls), into a large buffer, one of the text's exact size and one a byte short
@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include "qefgcvt_to_chars.h"
-#include "qefgcvt_to_chars.hpp"
+#include "qefgcvt_charconv.h"
+#include "qefgcvt_charconv.hpp"
 #include "support.h"
 #include "to_chars_oracle.h"
 

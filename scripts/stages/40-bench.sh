@@ -4,7 +4,7 @@ require_benchmark_libraries
 
 # The benchmark programs, and the flags that run each one briefly: 256 calls a class, 10 ms or
 # so a point of conversion_bench's sweep (every benchmark of every class).
-BENCHMARKS=(conversion_bench to_chars_bench)
+BENCHMARKS=(conversion_bench to_chars_bench from_chars_bench)
 SMOKE_FLAGS=(--max_calls=256 --benchmark_min_time=0.01)
 
 # smoke_benchmarks DIR [CMAKE ARGS...]: builds the benchmarks in $ROOT/DIR and runs each one

@@ -10,13 +10,14 @@ require_packages pkgconf man-db groff-base
 check_installed_tree() {
   local prefix=$1 page warnings library exports flags
   shift
-  for file in include/qefgcvt_r.h include/qefgcvt_to_chars.h include/qefgcvt_to_chars.hpp \
+  for file in include/qefgcvt_r.h include/qefgcvt_charconv.h include/qefgcvt_charconv.hpp \
     lib/cmake/qefgcvt_r/qefgcvt_r-config.cmake lib/cmake/qefgcvt_r/qefgcvt_r-config-version.cmake \
-    share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3 share/man/man3/qefgcvt_to_chars.3; do
+    share/man/man3/qfcvt_r.3 share/man/man3/qecvt_r.3 share/man/man3/qefgcvt_to_chars.3 \
+    share/man/man3/qefgcvt_strtold.3 share/man/man3/qefgcvt_from_chars.3; do
     [ -e "$prefix/$file" ] || install_fail "$prefix/$file is missing"
   done
   for library in "qefgcvt_r:qfcvt_r qecvt_r qefgcvt_qfcvt_r qefgcvt_qecvt_r" \
-    "qefgcvt_to_chars:qefgcvt_to_chars qefgcvt_to_chars_shortest"; do
+    "qefgcvt_charconv:qefgcvt_to_chars qefgcvt_to_chars_shortest qefgcvt_from_chars qefgcvt_strtold"; do
     exports=${library#*:}
     library=${library%%:*}
     for file in lib/lib$library.a lib/lib$library.so lib/lib$library.so.1 lib/pkgconfig/$library.pc; do

@@ -43,18 +43,19 @@ else
       [ -e "$deb" ] || install_fail "cpack made no $deb"
       debs+=("$deb")
     done
-    for library in qefgcvt_r qefgcvt_to_chars; do
+    for library in qefgcvt_r qefgcvt_charconv; do
       dpkg-deb -c "${debs[0]}" | grep " \.$libdir/lib$library\.so\.$VERSION$" >/dev/null ||
         install_fail "${debs[0]} holds no $libdir/lib$library.so.$VERSION"
       dpkg-deb -c "${debs[1]}" | grep " \.$libdir/lib$library\.a$" >/dev/null ||
         install_fail "${debs[1]} holds no $libdir/lib$library.a"
     done
-    for file in /usr/include/qefgcvt_to_chars.h /usr/include/qefgcvt_to_chars.hpp \
-      "$libdir/pkgconfig/qefgcvt_to_chars.pc" /usr/share/man/man3/qefgcvt_to_chars.3qefgcvt_r.gz; do
+    for file in /usr/include/qefgcvt_charconv.h /usr/include/qefgcvt_charconv.hpp \
+      "$libdir/pkgconfig/qefgcvt_charconv.pc" /usr/share/man/man3/qefgcvt_to_chars.3qefgcvt_r.gz \
+      /usr/share/man/man3/qefgcvt_strtold.3qefgcvt_r.gz /usr/share/man/man3/qefgcvt_from_chars.3qefgcvt_r.gz; do
       dpkg-deb -c "${debs[1]}" | grep " \.$file$" >/dev/null || install_fail "${debs[1]} holds no $file"
     done
     [ "$(dpkg-deb -f "${debs[0]}" Depends)" = "$(cd "$build" &&
-      dpkg-shlibdeps -O -esrc/libqefgcvt_r.so.$VERSION -esrc/libqefgcvt_to_chars.so.$VERSION 2>/dev/null | sed -n 's/^shlibs:Depends=//p')" ] ||
+      dpkg-shlibdeps -O -esrc/libqefgcvt_r.so.$VERSION -esrc/libqefgcvt_charconv.so.$VERSION 2>/dev/null | sed -n 's/^shlibs:Depends=//p')" ] ||
       install_fail "${debs[0]}: Depends is not what dpkg-shlibdeps finds"
 
     # Every tag lintian gives, informational and pedantic ones included; an error or a warning fails.
@@ -73,26 +74,27 @@ else
       bash "$ROOT/tests/consumer/run.sh" "${consumer_args[@]}" "$build/consumer" || deb_status=$?
     fi
     # The .pc files name /usr plainly: pkg-config leaves out the system's directories.
-    for library in qefgcvt_r qefgcvt_to_chars; do
+    for library in qefgcvt_r qefgcvt_charconv; do
       # shellcheck disable=SC2046 # pkg-config's words, without its trailing space
       flags=$(echo $(PKG_CONFIG_LIBDIR=$libdir/pkgconfig pkg-config --cflags --libs $library 2>&1)) || true
       echo "   pkg-config --cflags --libs $library: $flags"
       [ "$deb_status" -ne 0 ] || [ "$flags" = "-l$library" ] || [ "$flags" = "-L$libdir -l$library" ] ||
         { echo "pkg-config $library: $flags"; deb_status=1; }
     done
-    for page in qfcvt_r qecvt_r qefgcvt_to_chars; do  # the section suffix picks the library's page, not the platform's
+    for page in qfcvt_r qecvt_r qefgcvt_to_chars qefgcvt_strtold qefgcvt_from_chars; do  # the section suffix picks the library's page, not the platform's
       [ "$deb_status" -ne 0 ] || [ "$(man -w 3qefgcvt_r "$page" 2>/dev/null)" = \
         "/usr/share/man/man3/$page.3qefgcvt_r.gz" ] || { echo "man 3qefgcvt_r $page: not the package's page"; deb_status=1; }
     done
     as_root dpkg -P "${DEB_PACKAGES[@]/%/:$architecture}" >/dev/null
     [ "$deb_status" -eq 0 ] || install_fail "dpkg -i or the consumer against the $architecture packages failed"
     [ -z "$(installed_packages)" ] || install_fail "dpkg -P left a package installed"
-    for left in /usr/include/qefgcvt_r.h /usr/include/qefgcvt_to_chars.h \
+    for left in /usr/include/qefgcvt_r.h /usr/include/qefgcvt_charconv.h \
       /usr/share/man/man3/qfcvt_r.3qefgcvt_r.gz /usr/share/man/man3/qefgcvt_to_chars.3qefgcvt_r.gz \
-      /usr/share/doc/libqefgcvt-r1 "$libdir"/libqefgcvt_r* "$libdir"/libqefgcvt_to_chars* \
-      "$libdir/cmake/qefgcvt_r" "$libdir/pkgconfig/qefgcvt_r.pc" "$libdir/pkgconfig/qefgcvt_to_chars.pc" \
-      /usr/lib/libqefgcvt_r* /usr/lib/libqefgcvt_to_chars* /usr/lib/cmake/qefgcvt_r \
-      /usr/lib/pkgconfig/qefgcvt_r.pc /usr/lib/pkgconfig/qefgcvt_to_chars.pc; do
+      /usr/share/man/man3/qefgcvt_strtold.3qefgcvt_r.gz /usr/share/man/man3/qefgcvt_from_chars.3qefgcvt_r.gz \
+      /usr/share/doc/libqefgcvt-r1 "$libdir"/libqefgcvt_r* "$libdir"/libqefgcvt_charconv* \
+      "$libdir/cmake/qefgcvt_r" "$libdir/pkgconfig/qefgcvt_r.pc" "$libdir/pkgconfig/qefgcvt_charconv.pc" \
+      /usr/lib/libqefgcvt_r* /usr/lib/libqefgcvt_charconv* /usr/lib/cmake/qefgcvt_r \
+      /usr/lib/pkgconfig/qefgcvt_r.pc /usr/lib/pkgconfig/qefgcvt_charconv.pc; do
       [ ! -e "$left" ] || install_fail "$left is left after dpkg -P"
     done
     echo "   $architecture: installed, built against, purged"

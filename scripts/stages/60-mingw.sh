@@ -1,6 +1,6 @@
 # Windows x86_64 and i686 (x86_64-w64-mingw32 and i686-w64-mingw32, Debian's
 # g++-mingw-w64-x86-64-posix and g++-mingw-w64-i686-posix): the DLLs of libqefgcvt_r and
-# libqefgcvt_to_chars, their import libraries and static libraries, and the whole GoogleTest
+# libqefgcvt_charconv, their import libraries and static libraries, and the whole GoogleTest
 # suite, GoogleTest built from Debian's sources by the cross compiler, run under Wine (wine64,
 # and wine32 for i686) in a Wine prefix of its own. What Windows lacks (dlsym(RTLD_NEXT), UTF-8
 # and per-thread locales, a printf that follows the rounding mode) narrows the tests that need
@@ -23,7 +23,7 @@ declare -A MINGW_BUILD=([x86_64-w64-mingw32]=build-mingw [i686-w64-mingw32]=buil
 for triplet in x86_64-w64-mingw32 i686-w64-mingw32; do
   dir=${MINGW_BUILD[$triplet]}
   build_and_test "$dir" --toolchain "$ROOT/cmake/toolchains/$triplet.cmake"
-  for library in qefgcvt_r qefgcvt_to_chars; do
+  for library in qefgcvt_r qefgcvt_charconv; do
     for file in bin/lib$library.dll src/lib$library.dll.a src/lib$library.a; do
       [ -e "$ROOT/$dir/$file" ] || { echo "$dir: $file is missing"; exit 1; }
     done

@@ -1,5 +1,5 @@
-// The exported functions of libqefgcvt_to_chars; everything else in it is hidden.
-#include "qefgcvt_to_chars.h"
+// The exported functions of libqefgcvt_charconv; everything else in it is hidden.
+#include "qefgcvt_charconv.h"
 
 #include "to_chars/shortest_layout.h"
 #include "to_chars/to_chars.h"

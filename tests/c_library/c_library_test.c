@@ -7,6 +7,9 @@
  *   - qefgcvt_to_chars: the consumer's table (tests/consumer/to_chars_checks.h), and its
  *     scientific, fixed and general text against snprintf("%.*Le", "%.*Lf", "%.*Lg") to nearest
  *     for random finite values and precisions, into exactly the text's length and one byte less.
+ *   - the readers: the reading cases (tests/reading_cases.h), and qefgcvt_strtold against that C
+ *     library's strtold in all four rounding modes, qefgcvt_from_chars to nearest, on the
+ *     scientific and shortest texts of random values.
  * The text becomes digits by the rule of qfcvt_r(3): the integer digits and the fraction digits,
  * decpt the number of integer digits, and, for a nonzero value with places, its leading zeros
  * dropped, each lowering decpt: "0.012" -> "12", decpt -1.
@@ -15,11 +18,13 @@
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "case_tables.h"
 #include "consumer/to_chars_checks.h"
 #include "qefgcvt_r.h"
+#include "reading_cases.h"
 
 enum {
     kGuardBytes = 16,
@@ -196,9 +201,53 @@ static int run_to_chars_random(uint64_t seed) {
     return failures;
 }
 
+/* The readers against that C library's strtold in each rounding mode: the texts of random values
+ * in scientific at 0 to kMaxPlaces places and in the shortest form (both from snprintf and
+ * qefgcvt_to_chars), read by qefgcvt_strtold (the value bit for bit and the end) and, to
+ * nearest, by qefgcvt_from_chars (the value, the end of the text, no error). */
+static int run_reading_random(uint64_t seed) {
+    static const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+    static char text[kTextBytes + 1];
+    uint64_t state = seed;
+    int failures = 0, i;
+    size_t m;
+    for (i = 0; i < 2 * kValuesPerModeAndClass / 10; ++i) {
+        const long double value = random_finite(&state, i % 2);
+        const int places = (int)(next_random(&state) % (kMaxPlaces + 1));
+        const size_t length =
+            i % 4 < 2 ? (size_t)snprintf(text, sizeof text, "%.*Le", places, value)
+                      : (size_t)(qefgcvt_to_chars_shortest(text, text + sizeof text, value,
+                                                           QEFGCVT_SCIENTIFIC) - text);
+        text[length] = '\0';
+        for (m = 0; m < sizeof modes / sizeof modes[0]; ++m) {
+            char *ours_end, *theirs_end;
+            long double ours, theirs, read = 0;
+            struct qefgcvt_from_chars_result r = {NULL, 0};
+            fesetround(modes[m]);
+            ours = qefgcvt_strtold(text, &ours_end);
+            theirs = strtold(text, &theirs_end);
+            fesetround(FE_TONEAREST);
+            if (modes[m] == FE_TONEAREST) r = qefgcvt_from_chars(text, text + length, &read, QEFGCVT_GENERAL);
+            if (memcmp(&ours, &theirs, 10) == 0 && ours_end == theirs_end &&
+                (modes[m] != FE_TONEAREST ||
+                 (r.ec == 0 && r.ptr == text + length && memcmp(&read, &theirs, 10) == 0)))
+                continue;
+            if (++failures <= kReportedMismatches)
+                printf("reading \"%s\" in mode %d: qefgcvt_strtold %La (end %d), from_chars %La"
+                       " (end %d, error %d); strtold %La (end %d)\n", text, modes[m], ours,
+                       (int)(ours_end - text), read, r.ptr ? (int)(r.ptr - text) : -1, r.ec,
+                       theirs, (int)(theirs_end - text));
+        }
+    }
+    printf("reading: %d random texts, %d mismatches with strtold\n", 2 * kValuesPerModeAndClass / 10,
+           failures);
+    return failures;
+}
+
 /* c_library_test tables: the case tables; c_library_test MODE (nearest, upward, downward,
  * towardzero): the comparison with snprintf in that rounding mode; c_library_test to_chars:
- * qefgcvt_to_chars's table and its comparison with snprintf. */
+ * qefgcvt_to_chars's table and its comparison with snprintf; c_library_test reading: the
+ * readers' cases and their comparison with strtold. */
 int main(int argc, char **argv) {
     static const struct {
         int mode;
@@ -216,11 +265,13 @@ int main(int argc, char **argv) {
                              sizeof qtest_exponent_cases / sizeof qtest_exponent_cases[0]);
     if (argc == 2 && strcmp(argv[1], "to_chars") == 0)
         failures = run_to_chars_checks() + run_to_chars_random(20261231u);
+    if (argc == 2 && strcmp(argv[1], "reading") == 0)
+        failures = run_reading_cases() + run_reading_random(20270105u);
     for (m = 0; m < sizeof modes / sizeof modes[0]; ++m)
         if (argc == 2 && strcmp(argv[1], modes[m].name) == 0)
             failures = run_random(modes[m].name, modes[m].mode, 20261230u + m);
     if (failures < 0) {
-        printf("usage: %s tables|nearest|upward|downward|towardzero|to_chars\n", argv[0]);
+        printf("usage: %s tables|nearest|upward|downward|towardzero|to_chars|reading\n", argv[0]);
         return 2;
     }
     printf("%d passed, %d failed\n", failures == 0, failures != 0);

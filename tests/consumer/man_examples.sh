@@ -20,7 +20,7 @@ for ((k = 1; k <= count; ++k)); do
   expected=${session#*$'\n'}
   program=$work/$(basename "${command[1]}")
   cc -Wall -Wextra -Werror "$@" -I"$prefix/include" "$work/example.c" -L"$prefix/lib" \
-    -lqefgcvt_to_chars -lqefgcvt_r -lm -o "$program"
+    -lqefgcvt_charconv -lqefgcvt_r -lm -o "$program"
   actual=$(LD_LIBRARY_PATH=$prefix/lib "$program" "${command[@]:2}")
   if [ "$actual" != "$expected" ]; then
     echo "$page: ${command[1]} prints"

@@ -6,8 +6,8 @@
 # hold the library (the Debian packages). The routes: find_package (qefgcvt_r::qefgcvt_r shared,
 # then static with qefgcvt_r_USE_STATIC_LIBS, and qefgcvt_r::qefgcvt_r_static), pkg-config from
 # CMake, and plain compiler lines: pkg-config's flags, pkg-config --static into a fully static
-# program, and -lqefgcvt_r; the same for libqefgcvt_to_chars (qefgcvt_r::qefgcvt_to_chars,
-# pkg-config qefgcvt_to_chars, -lqefgcvt_to_chars).
+# program, and -lqefgcvt_r; the same for libqefgcvt_charconv (qefgcvt_r::qefgcvt_charconv,
+# pkg-config qefgcvt_charconv, -lqefgcvt_charconv).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 toolchain=()
@@ -40,8 +40,9 @@ fail() {
 # check PROGRAM shared|static [LIBRARY]: a shared program binds the library's functions at its
 # version from its .so.1, a static one holds them itself; then it runs and its checks pass.
 # LIBRARY: qefgcvt_r (the header's qfcvt_r and qecvt_r, which are qefgcvt_qfcvt_r and
-# qefgcvt_qecvt_r, QEFGCVT_R_1.1; the plain names never bound), the default, or qefgcvt_to_chars
-# (qefgcvt_to_chars and qefgcvt_to_chars_shortest, QEFGCVT_TO_CHARS_1).
+# qefgcvt_qecvt_r, QEFGCVT_R_1.1; the plain names never bound), the default, or qefgcvt_charconv
+# (qefgcvt_to_chars, qefgcvt_to_chars_shortest, qefgcvt_strtold and qefgcvt_from_chars,
+# QEFGCVT_CHARCONV_1).
 check() {
   local program=$1 kind=$2 library=${3:-qefgcvt_r} functions version count
   if [ "$library" = qefgcvt_r ]; then
@@ -50,7 +51,8 @@ check() {
       fail "$program binds the plain names, which the platform's C library may define too"
     fi
   else
-    functions='qefgcvt_to_chars|qefgcvt_to_chars_shortest' version=QEFGCVT_TO_CHARS_1 count=2
+    functions='qefgcvt_to_chars|qefgcvt_to_chars_shortest|qefgcvt_strtold|qefgcvt_from_chars'
+    version=QEFGCVT_CHARCONV_1 count=4
   fi
   if [ "$kind" = shared ]; then
     readelf -dW "$program" | grep "NEEDED.*\[lib$library\.so\.1\]" >/dev/null ||
@@ -68,9 +70,9 @@ check() {
 
 for language in C CXX; do
   if [ "$language" = C ]; then
-    source=$here/consumer.c to_chars_source=$here/to_chars_consumer.c compiler=cc std=()
+    source=$here/consumer.c charconv_source=$here/charconv_consumer.c compiler=cc std=()
   else
-    source=$here/consumer.cpp to_chars_source=$here/to_chars_consumer.cpp compiler=c++ std=(-std=c++17)
+    source=$here/consumer.cpp charconv_source=$here/charconv_consumer.cpp compiler=c++ std=(-std=c++17)
   fi
   for use_static in OFF ON; do
     dir=$work/$language-static-$use_static
@@ -81,9 +83,9 @@ for language in C CXX; do
     check "$dir/via_find_package" "$([ $use_static = ON ] && echo static || echo shared)"
     check "$dir/via_find_package_static" static
     check "$dir/via_pkg_config" shared
-    check "$dir/to_chars_via_find_package" "$([ $use_static = ON ] && echo static || echo shared)" qefgcvt_to_chars
-    check "$dir/to_chars_via_find_package_static" static qefgcvt_to_chars
-    check "$dir/to_chars_via_pkg_config" shared qefgcvt_to_chars
+    check "$dir/charconv_via_find_package" "$([ $use_static = ON ] && echo static || echo shared)" qefgcvt_charconv
+    check "$dir/charconv_via_find_package_static" static qefgcvt_charconv
+    check "$dir/charconv_via_pkg_config" shared qefgcvt_charconv
   done
 
   echo "== consumer, $language, compiler lines"
@@ -99,14 +101,14 @@ for language in C CXX; do
   check "$work/$language-plain" shared
 
   # shellcheck disable=SC2046
-  $compiler "${flags[@]}" "${std[@]}" "$to_chars_source" $(pkg-config --cflags --libs qefgcvt_to_chars) \
-    -o "$work/$language-to-chars-pkg-config"
-  check "$work/$language-to-chars-pkg-config" shared qefgcvt_to_chars
+  $compiler "${flags[@]}" "${std[@]}" "$charconv_source" $(pkg-config --cflags --libs qefgcvt_charconv) \
+    -o "$work/$language-charconv-pkg-config"
+  check "$work/$language-charconv-pkg-config" shared qefgcvt_charconv
   # shellcheck disable=SC2046
-  $compiler "${flags[@]}" "${std[@]}" -static "$to_chars_source" \
-    $(pkg-config --static --cflags --libs qefgcvt_to_chars) -o "$work/$language-to-chars-pkg-config-static"
-  check "$work/$language-to-chars-pkg-config-static" static qefgcvt_to_chars
-  $compiler "${flags[@]}" "${std[@]}" "$to_chars_source" "${plain[@]}" -lqefgcvt_to_chars \
-    -o "$work/$language-to-chars-plain"
-  check "$work/$language-to-chars-plain" shared qefgcvt_to_chars
+  $compiler "${flags[@]}" "${std[@]}" -static "$charconv_source" \
+    $(pkg-config --static --cflags --libs qefgcvt_charconv) -o "$work/$language-charconv-pkg-config-static"
+  check "$work/$language-charconv-pkg-config-static" static qefgcvt_charconv
+  $compiler "${flags[@]}" "${std[@]}" "$charconv_source" "${plain[@]}" -lqefgcvt_charconv \
+    -o "$work/$language-charconv-plain"
+  check "$work/$language-charconv-plain" shared qefgcvt_charconv
 done

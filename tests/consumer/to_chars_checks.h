@@ -1,4 +1,4 @@
-/* What a program built against an installed libqefgcvt_to_chars checks at run time, in C and in
+/* What a program built against an installed libqefgcvt_charconv checks at run time, in C and in
  * C++ alike: each format, the ties and carries of the rounding, the extremes, a text of the exact
  * size and one byte less, and a format that is none of the four. run_to_chars_checks() prints
  * each mismatch and returns how many. */
@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <qefgcvt_to_chars.h>
+#include <qefgcvt_charconv.h>
 
 /* A precision no check of the precision forms takes: the shortest form, qefgcvt_to_chars_shortest. */
 #define SHORTEST (INT_MIN + 1)

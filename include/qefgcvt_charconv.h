@@ -1,4 +1,8 @@
 /*
+ * libqefgcvt_charconv: an x87 80-bit long double as text both ways. Writing
+ * (qefgcvt_to_chars, qefgcvt_to_chars_shortest) first, then reading
+ * (qefgcvt_strtold, qefgcvt_from_chars) below.
+ *
  * qefgcvt_to_chars: an x87 80-bit long double as text, byte for byte as
  * libstdc++'s std::to_chars(first, last, value, fmt, precision) writes it on
  * x86_64 and i686, correctly rounded to nearest (ties to even) whatever the
@@ -18,8 +22,8 @@
  * 1. No state, no heap, no locale, the floating-point environment untouched:
  * any thread may call it.
  */
-#ifndef QEFGCVT_TO_CHARS_H
-#define QEFGCVT_TO_CHARS_H
+#ifndef QEFGCVT_CHARCONV_H
+#define QEFGCVT_CHARCONV_H
 
 #include <stddef.h>
 
@@ -64,6 +68,62 @@ char *qefgcvt_to_chars_shortest(char *first, char *last, long double value,
                                 int format) QEFGCVT_TO_CHARS_NOEXCEPT;
 
 /*
+ * Reading text back. qefgcvt_strtold has the C library's strtold contract:
+ * leading white space, an optional sign, a decimal or "0x" hexadecimal text
+ * (a "p" exponent), "inf", "infinity", "nan" or "nan(chars)" in any case, the
+ * locale's radix (a multi-byte one too), the result correctly rounded in the
+ * caller's rounding mode from a text of any length; *endptr (when endptr is
+ * not NULL) is the end of the text read, or nptr where none was; errno is
+ * ERANGE where the result overflows (+-HUGE_VALL, or +-LDBL_MAX where the mode
+ * rounds toward zero) or is tiny and inexact (zero or a subnormal). A NaN's
+ * payload is the platform's C library's: "nan(chars)" reads chars as strtoull
+ * with base 0 does, the low 62 bits under the quiet NaN's top two. The
+ * floating-point flags are left as they were (the platform's raises inexact,
+ * underflow and overflow).
+ *
+ *   char *end;
+ *   long double v = qefgcvt_strtold(" 0x1.8p1 rest", &end);
+ *   gives 3.0 and end points at " rest".
+ */
+long double qefgcvt_strtold(const char *nptr,
+                            char **endptr) QEFGCVT_TO_CHARS_NOEXCEPT;
+
+/*
+ * std::from_chars for long double, in C: ptr and ec as in
+ * std::from_chars_result, ec 0 (std::errc{}), EINVAL (invalid_argument) or
+ * ERANGE (result_out_of_range).
+ */
+struct qefgcvt_from_chars_result {
+    const char *ptr;
+    int ec;
+};
+
+/*
+ * Reads [first, last) as std::from_chars(first, last, value, format) does:
+ * no white space, no "+", an optional "-"; QEFGCVT_GENERAL takes a fixed or a
+ * scientific text, QEFGCVT_SCIENTIFIC needs the exponent, QEFGCVT_FIXED has
+ * none, QEFGCVT_HEX takes hexadecimal digits without "0x" and an optional "p"
+ * exponent; "inf", "infinity", "nan" and "nan(chars)" in any case in every
+ * format. The radix is '.' in any locale. The value is correctly rounded to
+ * nearest (ties to even) whatever the caller's rounding mode, from a text of
+ * any length. ptr is the end of the pattern matched. Where none matches (or
+ * format is none of the four): {first, EINVAL}. Where the rounded value is
+ * infinite, or zero from a nonzero text: {end of the pattern, ERANGE}. In
+ * both cases *value is left as it was. A subnormal result is a value (ec 0),
+ * which libstdc++'s std::from_chars calls out of range. No state, no heap,
+ * the floating-point environment untouched.
+ *
+ *   long double v;
+ *   const char text[] = "3.6451995318824746025e-4951";
+ *   struct qefgcvt_from_chars_result r =
+ *       qefgcvt_from_chars(text, text + 27, &v, QEFGCVT_GENERAL);
+ *   gives r.ptr == text + 27, r.ec == 0 and v == LDBL_TRUE_MIN.
+ */
+struct qefgcvt_from_chars_result qefgcvt_from_chars(
+    const char *first, const char *last, long double *value,
+    int format) QEFGCVT_TO_CHARS_NOEXCEPT;
+
+/*
  * Bytes that hold the text of any value, sign included, at a precision
  * >= 0: LDBL_MAX's 4933 integer digits, the exponents e-4951 and p-16385.
  */
@@ -93,4 +153,4 @@ char *qefgcvt_to_chars_shortest(char *first, char *last, long double value,
 
 #undef QEFGCVT_TO_CHARS_NOEXCEPT
 
-#endif /* QEFGCVT_TO_CHARS_H */
+#endif /* QEFGCVT_CHARCONV_H */

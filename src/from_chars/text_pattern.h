@@ -1,0 +1,57 @@
+// The pattern scanner of both readers: where a number's text ends, its sign, its kind (decimal,
+// hexadecimal, infinity, NaN), its significant digits and where they lie, and the first 38 of
+// them (32 nibbles) as an integer, in one pass. No value is made here.
+//
+// scan("-12.5e3x", strtold's rules) gives {kDecimal, negative, end at "x", point 4 (the place of
+// the first significant digit, 10^4), prefix 125, prefix_digits 3, nothing nonzero beyond}.
+#pragma once
+
+#include <cstdint>
+
+#include "arithmetic/wide_integer.h"
+#include "from_chars/significand_text.h"
+
+namespace qefgcvt::from_chars {
+
+// The digits the prefix holds: 38 decimal digits (two words of 19), 32 nibbles (two of 16).
+inline constexpr int kWordDecimalDigits = 19;
+inline constexpr int kWordNibbles = 16;
+
+struct ScannedNumber {
+    enum class Kind : uint8_t { kNone, kDecimal, kHex, kInfinity, kNaN };
+    Kind kind = Kind::kNone;
+    bool negative = false;
+    bool zero = true;              // every digit 0
+    bool nonzero_beyond = false;   // a nonzero digit past the prefix's
+    const char* end = nullptr;     // past the pattern (the start where kNone)
+    SignificandText digits;        // the significant digits
+    // The place of the first significant digit: 10^point (16^point for hex), the exponent
+    // included, clamped to +-2^40 (far past either end of the format).
+    int64_t point = 0;
+    int64_t binary_exponent = 0;   // hex: the "p" exponent, clamped as point is
+    // The first prefix_digits significant digits: high's, then low's low_digits.
+    uint64_t high = 0, low = 0;
+    int low_digits = 0;
+    int prefix_digits = 0;
+    // NaN: the text between the parentheses, if they close.
+    const char* payload_first = nullptr;
+    const char* payload_last = nullptr;
+};
+
+// What a reader accepts.
+struct PatternRules {
+    bool white_space_and_plus;  // strtold: leading white space and "+"
+    bool hex_prefix;            // strtold: "0x" introduces hex
+    bool hex_only;              // from_chars' hex: nibbles, no "0x"
+    bool exponent_allowed;      // not from_chars' fixed
+    bool exponent_required;     // from_chars' scientific
+    const char* radix;          // a NUL-terminated string of one or more bytes
+    int radix_length;
+};
+
+inline constexpr int64_t kPointClamp = int64_t{1} << 40;
+
+// Reads [first, last) (last == nullptr: up to the NUL) by `rules`.
+ScannedNumber scan(const char* first, const char* last, const PatternRules& rules) noexcept;
+
+}  // namespace qefgcvt::from_chars

@@ -1,4 +1,0 @@
-/* A C program built against the installed libqefgcvt_to_chars. */
-#include "to_chars_checks.h"
-
-int main(void) { return run_to_chars_checks() != 0; }
