@@ -2,6 +2,7 @@
 
 #include "common/assert.h"
 #include "arithmetic/bignum.h"
+#include "arithmetic/wide_integer.h"
 
 namespace qefgcvt {
 
@@ -13,15 +14,10 @@ static_assert(kMaxOrderedDecimalExponent - kMaxEstimatedFiveExponent == 2);
 inline constexpr int kOrderLimbs = (ceil_log2_pow5(kMaxEstimatedFiveExponent) + 5 + 70 + 31) / 32 + 4;
 using Big = Limbs<kOrderLimbs>;
 
-// Bits [offset, offset + 32) of b, zero outside it.
+// Bits [offset, offset + 32) of b, zero outside it, for any offset.
 Limb limb_at(Uint128 b, int offset) noexcept {
-    if (offset <= -32 || offset >= 128) return 0;
-    if (offset < 0) return static_cast<Limb>(b.low << -offset);
-    const uint64_t word = offset < 64 ? b.low : b.high;
-    const int bit = offset % 64;
-    uint64_t bits = word >> bit;
-    if (offset < 64 && bit > 32) bits |= b.high << (64 - bit);
-    return static_cast<Limb>(bits);
+    if (offset < 0) return offset <= -32 ? 0 : static_cast<Limb>(b.low << -offset);
+    return static_cast<Limb>(low_word_of_shifted(Uint256{{b.low, b.high, 0, 0}}, offset));
 }
 
 int bits_of(Uint128 b) noexcept { return b.high != 0 ? 64 + bit_length(b.high) : bit_length(b.low); }
@@ -43,18 +39,9 @@ int order_against_shifted(const Big& big, Uint128 b, int shift) noexcept {
 int order_of_shifted(const Big& big, int shift, Uint128 b) noexcept {
     if (shift <= 0) return order_against_shifted(big, b, -shift);
     // big * 2^shift against b: big against floor(b / 2^shift), then the bits that shift drops.
-    const int drop = shift;
-    Uint128 kept{0, 0};
-    bool dropped = false;
-    if (drop < 128) {
-        kept = drop >= 64 ? Uint128{0, b.high >> (drop - 64)}
-                          : Uint128{b.high >> drop, drop == 0 ? b.low : (b.low >> drop) | (b.high << (64 - drop))};
-        const uint64_t low_mask = drop >= 64 ? ~uint64_t{0} : (uint64_t{1} << drop) - 1;
-        const uint64_t high_mask = drop > 64 ? (uint64_t{1} << (drop - 64)) - 1 : 0;
-        dropped = (b.low & low_mask) != 0 || (b.high & high_mask) != 0;
-    } else {
-        dropped = b.high != 0 || b.low != 0;
-    }
+    const Uint256 wide{{b.low, b.high, 0, 0}};
+    const Uint128 kept{low_word_of_shifted(wide, shift + 64), low_word_of_shifted(wide, shift)};
+    const bool dropped = any_bit_below(wide, shift);
     const int order = order_against_shifted(big, kept, 0);
     return order != 0 ? order : (dropped ? -1 : 0);
 }

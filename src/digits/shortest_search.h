@@ -125,16 +125,12 @@ inline ScaledInterval scaled(const Interval& v, int decimal_exponent) noexcept {
     return {at(lower, v.narrow_below ? -1 : -2), at(fixed, 0), at(upper, 2), below};
 }
 
-// Writes n > 0 in decimal to end at text[end]; returns where its digits begin. Where the
-// target has 64-bit words all twenty digits at once, leading zeros included, with no branch on n.
+// Writes n > 0 in decimal to end at text[end]; returns where its digits begin. All twenty digits
+// at once, leading zeros included, with no branch on n.
 inline int write_ending_at(uint64_t n, char* text, int end) noexcept {
     QEFGCVT_ASSERT(n != 0 && end >= 20);
-    const int count = decimal_length(n);
-    if constexpr (kWordsOf64Bits)
-        write_twenty_digits(n, text + end - 20);
-    else
-        write_digits(n, count, text + end - count);
-    return end - count;
+    write_twenty_digits(n, text + end - 20);
+    return end - decimal_length(n);
 }
 
 enum class Found { kDigits, kNone };
@@ -276,9 +272,7 @@ inline ShortestDigits search(Magnitude v) noexcept {
     const Interval interval = interval_of(v);
     ShortestDigits out;
     int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
-    // On i686, whose 64-bit words take two registers each, making both candidates costs more
-    // than the branches it saves (arithmetic/decimal.h's twenty digits at once are x86_64's alone).
-    if (kWordsOf64Bits && decided_digits(interval, q, out)) return out;
+    if (decided_digits(interval, q, out)) return out;
     if (digits_at(interval, q, out) == Found::kNone) {
         QEFGCVT_ASSERT(interval.narrow_below);  // 3/4 of 2^e may be below 10^q
         const Found found = digits_at(interval, q - 1, out);
