@@ -39,7 +39,7 @@ inline bool roomy(const char* out, const char* last) noexcept {
 // with exponent X; digits may lie within [out, last), at or above out.
 inline char* exact_scientific(char* out, char* last, const char* digits, size_t count,
                                bool point, int exponent) noexcept {
-    const size_t bytes = count + (point ? 1 : 0) + exponent_bytes(exponent, 2);
+    const size_t bytes = count + (point ? 1 : 0) + exponent_bytes(exponent);
     if (bytes > static_cast<size_t>(last - out)) return nullptr;
     const char first = digits[0];
     if (point) {
@@ -47,7 +47,10 @@ inline char* exact_scientific(char* out, char* last, const char* digits, size_t 
         out[1] = '.';
     }
     out[0] = first;
-    return write_exponent(out + count + (point ? 1 : 0), 'e', exponent, 2);
+    char text[kExponentStoreBytes];  // the exponent's stores, of which its bytes are copied
+    const size_t exponent_length = static_cast<size_t>(write_exponent(text, exponent) - text);
+    std::memcpy(out + count + (point ? 1 : 0), text, exponent_length);
+    return out + bytes;
 }
 
 // Fixed notation of `count` digits at digits[0 .. count) (within [out, last) at or above out,
@@ -90,7 +93,7 @@ inline char* roomy_scientific(char* out, const char* digits, int count, int expo
         std::memcpy(out + 2, digits + 1, kDigitCopy);
         end = out + 1 + count;
     }
-    return write_exponent(end, 'e', exponent, 2);  // at most 22 bytes before it, 7 of its own
+    return write_exponent(end, exponent);  // at most 22 bytes before it, 6 of its own
 }
 
 // The 19 digits of n in [10^18, 10^19) with a '.' after the first, "d.ddd...", at out[0 .. 20).
@@ -120,7 +123,7 @@ inline char* roomy_scientific_of(char* out, uint64_t digits, int count, int expo
     QEFGCVT_ASSERT(count >= 1 && count <= kMaxPowerOfTen64 && digits < kPowersOfTen[count] &&
                    digits >= kPowersOfTen[count - 1]);
     write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - count], out);
-    return write_exponent_words(out + count + (count > 1), exponent);
+    return write_exponent(out + count + (count > 1), exponent);
 }
 
 // The places at which roomy_fixed lays out: exponents -8 .. 20.

@@ -64,7 +64,7 @@ inline char* roomy_trimmed_scientific_of(char* out, uint64_t digits, int n, int 
                    digits < kPowersOfTen[n]);
     write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - n], out);
     const int count = count_without_trailing_zeros(digits, n);
-    return write_exponent_words(out + count + (count > 1), exponent);
+    return write_exponent(out + count + (count > 1), exponent);
 }
 
 // Fixed notation, for -4 <= X < 19, with no branch on X: the 19 on the stack, then copied after

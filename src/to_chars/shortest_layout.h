@@ -59,7 +59,7 @@ inline char* shortest_text(char* out, char* last, Magnitude v, int format) noexc
         default: break;
     }
     const size_t count = static_cast<size_t>(d.count);
-    const size_t scientific = count + (count > 1 ? 1 : 0) + exponent_bytes(d.exponent, 2);
+    const size_t scientific = count + (count > 1 ? 1 : 0) + exponent_bytes(d.exponent);
     size_t fixed;
     if (d.exponent < 0) {
         fixed = count + 1 + static_cast<size_t>(-d.exponent);  // "0." zeros digits
