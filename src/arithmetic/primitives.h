@@ -2,8 +2,8 @@
 // QEFGCVT_WORDS_OF_64_BITS() (a function-like macro, so that a file testing it without this
 // header fails to compile rather than reading 0) is 1 on x86_64, whose words are 64 bits with
 // 128-bit products, divq and SSE2, and 0 on i686, whose words are 32 bits. Here are the
-// products, the divisions of two words by one, the SIMD digit writer and the reading of a long
-// double's words, each in its target's form; everything else is written once on them and
+// products, the divisions of two words by one, the SIMD digit writers (decimal, and hexadecimal:
+// hex_digits) and the reading of a long double's words, each in its target's form; everything else is written once on them and
 // chooses, where a target has a faster form of its own, by kWordsOf64Bits. (The x87 and the
 // floating-point environment's glue, x87/ and platform/, keep their own tests.)
 //
@@ -13,7 +13,9 @@
 // write_sixteen_digits_of_halves(12345678, 42, out) writes "1234567800000042".
 #pragma once
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -272,6 +274,99 @@ inline int trailing_zero_chars_of_sixteen(const char* text) noexcept {
     return zeros;
 #endif
 }
+
+// ---- the hexadecimal digit writer ----
+
+namespace hex_digits {
+
+inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+inline void store4(char* out, uint32_t word) noexcept { std::memcpy(out, &word, 4); }
+
+// The bit position of the lowest nonzero nibble of the fraction (the 60 bits below the top
+// nibble), a multiple of 4; 60 where they are all zeros.
+inline unsigned lowest_nibble(uint64_t significand) noexcept {
+#if QEFGCVT_WORDS_OF_64_BITS()
+    return static_cast<unsigned>(std::countr_zero(significand | uint64_t{1} << 60)) & ~3u;
+#else  // by 32-bit halves, without the 64-bit count's library call
+    const uint32_t low = static_cast<uint32_t>(significand);
+    if (low != 0) return static_cast<unsigned>(std::countr_zero(low)) & ~3u;
+    const uint32_t high = static_cast<uint32_t>(significand >> 32) | uint32_t{1} << 28;
+    return 32 + (static_cast<unsigned>(std::countr_zero(high)) & ~3u);
+#endif
+}
+
+// The nibble at bit `at`, a multiple of 4 below 64.
+inline unsigned nibble_at(uint64_t significand, unsigned at) noexcept {
+#if QEFGCVT_WORDS_OF_64_BITS()
+    return static_cast<unsigned>(significand >> at) & 0xF;
+#else  // within one half
+    const uint32_t half = static_cast<uint32_t>(at >= 32 ? significand >> 32 : significand);
+    return (half >> (at & 31)) & 0xF;
+#endif
+}
+
+#if QEFGCVT_WORDS_OF_64_BITS()
+// The characters of the sixteen nibbles of x, its top nibble first, in the lowest byte.
+inline __m128i characters(uint64_t x) noexcept {
+    const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(x)));
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i nibbles = _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), low),
+                                              _mm_and_si128(bytes, low));
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)),
+                                          _mm_set1_epi8('a' - '0' - 10));
+    return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
+}
+#else
+// The characters of each byte's two nibbles, the top one first (in the low byte).
+inline constexpr std::array<uint16_t, 256> kHexPairs = [] {
+    std::array<uint16_t, 256> pairs{};
+    for (int i = 0; i < 256; ++i)
+        pairs[i] = static_cast<uint16_t>(static_cast<unsigned char>(kHexDigits[i >> 4]) |
+                                         static_cast<unsigned char>(kHexDigits[i & 0xF]) << 8);
+    return pairs;
+}();
+// The four characters of x's byte `at` (1 to 3) and the byte below it.
+inline uint32_t pair_characters(uint32_t x, int at) noexcept {
+    return kHexPairs[(x >> (8 * at)) & 0xFF] |
+           uint32_t{kHexPairs[(x >> (8 * at - 8)) & 0xFF]} << 16;
+}
+#endif
+
+// The head c0 '.' c1 .. c14, those before out + head (0, or 2 to 16 bytes), and at most 4 bytes
+// past it.
+inline void write_head(char* out, size_t head, uint64_t significand) noexcept {
+#if QEFGCVT_WORDS_OF_64_BITS()
+    // The top nibble twice, then the 14 after it: c0 c0 c1 .. c14, the second c0 made '.'.
+    const uint64_t doubled = (significand >> 4) | (significand & (uint64_t{0xF} << 60));
+    const __m128i all_but_byte_1 = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0xFF);
+    const __m128i text = _mm_or_si128(_mm_and_si128(characters(doubled), all_but_byte_1),
+                                      _mm_set_epi16(0, 0, 0, 0, 0, 0, 0, '.' << 8));
+    if (head >= 12) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), text);
+    } else if (head >= 4) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), text);
+        // c7 .. c10 where the head has them, else over its first 4 bytes past it.
+        store4(out + (head < 8 ? head : 8),
+               static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(text, 8))));
+    } else {
+        store4(out, static_cast<uint32_t>(_mm_cvtsi128_si32(text)));
+    }
+#else
+    // Four characters a word from a table of nibble pairs: the bytes of the significand shifted
+    // down a nibble are c1c2, c3c4, .. c13c14.
+    const uint32_t high = static_cast<uint32_t>(significand >> 32);
+    const uint32_t high4 = high >> 4;  // 0c0 c1c2 c3c4 c5c6, from the top byte down
+    const uint32_t low4 = static_cast<uint32_t>(significand) >> 4 | high << 28;  // c7c8 .. c13c14
+    store4(out, static_cast<unsigned char>(kHexDigits[high >> 28]) | '.' << 8 |
+                    uint32_t{kHexPairs[(high4 >> 16) & 0xFF]} << 16);
+    if (head > 4) store4(out + 4, pair_characters(high4, 1));
+    if (head > 8) store4(out + 8, pair_characters(low4, 3));
+    if (head > 12) store4(out + 12, pair_characters(low4, 1));
+#endif
+}
+
+}  // namespace hex_digits
 
 // ---- a long double's words ----
 
