@@ -8,6 +8,7 @@
 #   BENCH_CPUS=2-5 bench/report.sh                every run pinned to those CPUs (taskset)
 #   BENCH_ONLY=to_chars bench/report.sh           to_chars_bench alone: its section of
 #                                                 doc/benchmarks.md anew, the rest as it was
+#   BENCH_ONLY=from_chars bench/report.sh         from_chars_bench alone, the same way
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 require_toolchain
 require_benchmark_libraries
@@ -15,12 +16,12 @@ require_packages python3-matplotlib linux-perf
 
 repetitions=${BENCH_REPETITIONS:-9}
 only=${BENCH_ONLY:-}
-if [ -n "$only" ] && [ "$only" != to_chars ]; then
-  echo "BENCH_ONLY takes to_chars or nothing, not $only" >&2
+if [ -n "$only" ] && [ "$only" != to_chars ] && [ "$only" != from_chars ]; then
+  echo "BENCH_ONLY takes to_chars, from_chars or nothing, not $only" >&2
   exit 2
 fi
-programs=(conversion_bench to_chars_bench)
-[ -z "$only" ] || programs=(to_chars_bench)
+programs=(conversion_bench to_chars_bench from_chars_bench)
+[ -z "$only" ] || programs=("${only}_bench")
 pin=()
 [ -z "${BENCH_CPUS:-}" ] || pin=(taskset -c "$BENCH_CPUS")
 results=$ROOT/build-bench-report/results
@@ -74,9 +75,12 @@ if [ -z "$only" ]; then
     sweep "${!target}/conversion_bench" "$results/$target/by_exponent.json"
   done
 fi
-for target in x86_64 i686; do
-  echo "== $target: to_chars, $repetitions repetitions"
-  classes "${!target}/to_chars_bench" "$results/$target/to_chars.json"
+for program in "${programs[@]}"; do
+  [ "$program" != conversion_bench ] || continue
+  for target in x86_64 i686; do
+    echo "== $target: ${program%_bench}, $repetitions repetitions"
+    classes "${!target}/$program" "$results/$target/${program%_bench}.json"
+  done
 done
 
 # What was measured: the commit, and whether the library's sources differ from it.
@@ -87,9 +91,9 @@ changed=$(git -C "$ROOT" status --porcelain -- src include bench CMakeLists.txt 
 # Debian's python3, which python3-matplotlib serves, whatever else is first on PATH.
 /usr/bin/python3 "$ROOT/bench/report.py" --commit "$commit" --library-commit "$library" \
   --changed-files "$changed" --repetitions "$repetitions" --cpus "${BENCH_CPUS:-}" \
-  ${only:+--to-chars-only} "$results" "$ROOT/doc"
+  ${only:+--only "$only"} "$results" "$ROOT/doc"
 if [ -n "$only" ]; then
-  echo "== wrote the to_chars section of doc/benchmarks.md"
+  echo "== wrote the $only section of doc/benchmarks.md"
 else
   echo "== wrote doc/benchmarks.md and doc/benchmarks.png"
 fi
