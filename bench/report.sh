@@ -6,6 +6,7 @@
 #   bench/report.sh -DQEFGCVT_FORMATTER=platform  with extra CMake arguments
 #   BENCH_REPETITIONS=9 bench/report.sh           repetitions of each class benchmark (9)
 #   BENCH_CPUS=2-5 bench/report.sh                every run pinned to those CPUs (taskset)
+#   BENCH_JOBS=4 bench/report.sh                  builds with at most 4 jobs (default: every CPU)
 #   BENCH_ONLY=to_chars bench/report.sh           to_chars_bench alone: its section of
 #                                                 doc/benchmarks.md anew, the rest as it was
 #   BENCH_ONLY=from_chars bench/report.sh         from_chars_bench alone, the same way
@@ -34,7 +35,7 @@ build() {
   echo "== $target: building in $dir"
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DQEFGCVT_BUILD_BENCHMARKS=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS" --target "${programs[@]}" >/dev/null
+  cmake --build "$dir" -j "${BENCH_JOBS:-$JOBS}" --target "${programs[@]}" >/dev/null
   mkdir -p "$results/$target"
 }
 
