@@ -40,15 +40,19 @@ build() {
 }
 
 # classes BENCH OUT.json [FLAGS...]: the classes, every benchmark repeated, the repetitions of
-# all of them in random order.
+# all of them in random order; the FLAGS come last and override those before.
 classes() {
   local bench=$1 out=$2
   shift 2
-  "${pin[@]}" "$bench" --benchmark_filter=-by_exponent "$@" \
+  "${pin[@]}" "$bench" --benchmark_filter=-by_exponent \
     --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
-    --benchmark_out="$out" --benchmark_out_format=json >/dev/null
+    --benchmark_out="$out" --benchmark_out_format=json "$@" >/dev/null
 }
+
+# The flags of each program's classes run: from_chars_bench computes no "min" aggregate, so its
+# every repetition is kept, and report.py takes the fastest.
+declare -A class_flags=([from_chars_bench]=--benchmark_report_aggregates_only=false)
 
 # sweep BENCH OUT.json: the sweep by decimal exponent, one short run a point.
 sweep() {
@@ -80,7 +84,8 @@ for program in "${programs[@]}"; do
   [ "$program" != conversion_bench ] || continue
   for target in x86_64 i686; do
     echo "== $target: ${program%_bench}, $repetitions repetitions"
-    classes "${!target}/$program" "$results/$target/${program%_bench}.json"
+    classes "${!target}/$program" "$results/$target/${program%_bench}.json" \
+      ${class_flags[$program]:-}
   done
 done
 
