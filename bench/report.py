@@ -90,8 +90,10 @@ FROM_CHARS_PEERS = [("qefgcvt_strtold", "qefgcvt_strtold"), ("strtold", "strtold
                     ("fast_float_double", "fast_float, double")]
 # The ratios a from_chars class is held to: (theirs, ours, label), the ratio theirs' time over
 # ours'.
-FROM_CHARS_RATIOS = [("std_from_chars", "qefgcvt_from_chars", "std::from_chars / qefgcvt::from_chars"),
-                     ("strtold", "qefgcvt_strtold", "strtold / qefgcvt_strtold")]
+FROM_CHARS_RATIOS = [
+    ("std_from_chars", "qefgcvt_from_chars", "std::from_chars / qefgcvt::from_chars"),
+    ("strtold", "qefgcvt_strtold", "strtold / qefgcvt_strtold"),
+]
 # The least of each ratio above, x86_64 and i686 (in the order of TARGETS), by class.
 FROM_CHARS_TARGETS = {
     "shortest": [(3, 2.5), (2.5, 2)], "scientific20": [(3, 2.5), (2.5, 2)],
