@@ -2,16 +2,15 @@
 """Writes doc/benchmarks.md and doc/benchmarks.png from the benchmarks' JSON output.
 
     report.py [--commit C --library-commit L --changed-files N --repetitions R --cpus LIST]
-              [--to-chars-only] RESULTS DOC_DIR
+              [--only to_chars|from_chars] RESULTS DOC_DIR
 
 RESULTS holds, for each of x86_64 and i686, TARGET/classes.json (the classes, run with
 repetitions: the fastest is used; on x86_64 each class also on a pool of twice as many inputs,
-FORM.CLASS_x2), TARGET/by_exponent.json (the sweep by decimal exponent) and TARGET/to_chars.json
-(to_chars_bench, run with repetitions); and perf.txt, what
-`perf stat -e instructions,branch-misses true` printed. bench/report.sh makes them all.
---to-chars-only reads to_chars.json alone and writes the to_chars section anew at the end of
-DOC_DIR/benchmarks.md, the rest of the file as it was. --cpus names the CPUs the runs were
-pinned to.
+FORM.CLASS_x2), TARGET/by_exponent.json (the sweep by decimal exponent), TARGET/to_chars.json
+and TARGET/from_chars.json (to_chars_bench and from_chars_bench, run with repetitions); and
+perf.txt, what `perf stat -e instructions,branch-misses true` printed. bench/report.sh makes them
+all. --only SECTION reads SECTION.json alone and writes that section of DOC_DIR/benchmarks.md
+anew, the rest of the file as it was. --cpus names the CPUs the runs were pinned to.
 
 The text comes from bench/report_template.md, whose blocks this fills with the measured values.
 """
@@ -84,6 +83,26 @@ TO_CHARS_TARGETS = {
     "general.random_precision": (10, 6), "hex.random_precision": (4, 3),
 }
 
+# from_chars_bench's peers: (name in the benchmark, label).
+FROM_CHARS_PEERS = [("qefgcvt_strtold", "qefgcvt_strtold"), ("strtold", "strtold"),
+                    ("qefgcvt_from_chars", "qefgcvt::from_chars"),
+                    ("std_from_chars", "std::from_chars<long double>"),
+                    ("fast_float_double", "fast_float, double")]
+# The ratios a from_chars class is held to: (theirs, ours, label), the ratio theirs' time over
+# ours'.
+FROM_CHARS_RATIOS = [
+    ("std_from_chars", "qefgcvt_from_chars", "std::from_chars / qefgcvt::from_chars"),
+    ("strtold", "qefgcvt_strtold", "strtold / qefgcvt_strtold"),
+]
+# The least of each ratio above, x86_64 and i686 (in the order of TARGETS), by class.
+FROM_CHARS_TARGETS = {
+    "shortest": [(3, 2.5), (2.5, 2)], "scientific20": [(3, 2.5), (2.5, 2)],
+    "short_decimals": [(5, 4), (3.5, 3)], "any_exponent": [(30, 50), (30, 50)],
+}
+# The most qefgcvt::from_chars aims to take over fast_float reading the same texts as double.
+FAST_FLOAT_AIM = 1.5
+# The class of one long text, timed alone.
+LONG_TEXT_CLASS = "million_digits"
 
 # A block's head line in the template: its name and its layout, if any.
 BLOCK_HEAD = re.compile(r"<!-- ([a-z0-9_]+)(?:: (one line|paragraph))? -->")
@@ -128,14 +147,28 @@ def load(path):
 DOUBLED = "_x2"  # the suffix of a class run on a pool twice as large
 
 
+def minima(data):
+    """(NAME, PEER, entry) of the fastest repetition of each benchmark NAME/PEER[/...]: its
+    "min" aggregate, or else the fastest of its repetitions."""
+    best = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "min":
+            continue
+        known = best.get(b["run_name"])
+        if known is None or (known.get("aggregate_name") != "min" and
+                             (b.get("aggregate_name") == "min" or
+                              b["cpu_time"] < known["cpu_time"])):
+            best[b["run_name"]] = b
+    for run_name, b in best.items():
+        name, peer = run_name.split("/")[:2]
+        yield name, peer, b
+
+
 def fastest(data, doubled=False):
     """{(form, class, peer): the fastest repetition's entry} of the class benchmarks, those on
     the usual pools or, when `doubled`, those on pools twice as large."""
     out = {}
-    for b in data["benchmarks"]:
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "min":
-            continue
-        form_class, peer = b["run_name"].split("/")[:2]
+    for form_class, peer, b in minima(data):
         form, cls = form_class.split(".")
         if cls.endswith(DOUBLED) != doubled:
             continue
@@ -438,27 +471,109 @@ def to_chars_table(context, times, target):
     return markdown(head, rows)
 
 
+def target_sections(runs, table):
+    """The section's part for each target: its build, load average and table(run, target)."""
+    return "\n\n".join(
+        fill("section_target", target=t, build=runs[t]["context"].get("build", "unknown build"),
+             load_average=load_average(runs[t]["context"]), table=table(runs[t], t))
+        for t in TARGETS)
+
+
+def section_source(name, first, args, changed, pinned):
+    """What the section `name` measured: its run's date, the commit, the pinning."""
+    return fill("section_source", date=first["date"][:10], commit=args.commit,
+                library_commit=args.library_commit, changed=changed, pinned=pinned, bench=name)
+
+
 def to_chars_section(results, args, changed, pinned):
     """The to_chars section, from RESULTS/TARGET/to_chars.json."""
     runs = {t: load(results / t / "to_chars.json") for t in TARGETS}
     first = runs[TARGETS[0]]["context"]
-    sections = "\n\n".join(
-        fill("to_chars_target", target=t, build=runs[t]["context"].get("build", "unknown build"),
-             load_average=load_average(runs[t]["context"]),
-             table=to_chars_table(runs[t]["context"], fastest(runs[t]), t))
-        for t in TARGETS)
-    source = fill("to_chars_source", date=first["date"][:10], commit=args.commit,
-                  library_commit=args.library_commit, changed=changed, pinned=pinned)
-    return fill("to_chars", source=source, inputs=f"{int(first.get('inputs', 0)):,}",
+    sections = target_sections(runs,
+                               lambda run, t: to_chars_table(run["context"], fastest(run), t))
+    return fill("to_chars", source=section_source("to_chars", first, args, changed, pinned),
+                inputs=f"{int(first.get('inputs', 0)):,}",
                 repetitions=repetitions_of(runs[TARGETS[0]], args.repetitions),
                 fmt_version=first.get("fmt", "unknown"), sections=sections)
 
 
-def replace_to_chars_section(path, section):
-    """Writes the section at the end of the file at `path` in place of the one there, if any."""
-    heading = "\n" + section.splitlines()[0] + "\n"
-    kept = path.read_text().partition(heading)[0] if path.exists() else ""
-    path.write_text((kept.rstrip("\n") + "\n\n" if kept else "") + section + "\n")
+NS_PER_UNIT = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def from_chars_times(data):
+    """{(class, peer): (ns per call, calls a run)} of from_chars_bench's fastest repetitions."""
+    return {(cls, peer): (b["cpu_time"] * NS_PER_UNIT[b["time_unit"]], b["iterations"])
+            for cls, peer, b in minima(data)}
+
+
+def ratio_cells(theirs, ours, least):
+    """The ratio of the times theirs / ours, `least` the ratio aimed at, and whether it is met."""
+    ratio = theirs / ours
+    return [f"{ratio:.2f}x", f">= {least:g}x", "yes" if ratio >= least else "no"]
+
+
+def from_chars_table(run, target):
+    """The classes of from_chars_bench, in the order it registered them, the long text aside."""
+    context, times = run["context"], from_chars_times(run)
+    head = ["class", "texts", "calls a run"] + [label for _, label in FROM_CHARS_PEERS]
+    for _, _, label in FROM_CHARS_RATIOS:
+        head += [label, "target", "met"]
+    head += ["qefgcvt::from_chars / fast_float", "aim", "met"]
+    rows = []
+    for cls in FROM_CHARS_TARGETS:
+        if (cls, FROM_CHARS_PEERS[0][0]) not in times:
+            continue
+        entries = [times.get((cls, peer)) for peer, _ in FROM_CHARS_PEERS]
+        cells = [f"`{cls}`", context.get(f"class {cls}", "-"), count(entries[0][1])]
+        cells += [ns(e[0]) if e else "-" for e in entries]
+        for (theirs, ours, _), least in zip(FROM_CHARS_RATIOS, FROM_CHARS_TARGETS[cls]):
+            cells += ratio_cells(times[(cls, theirs)][0], times[(cls, ours)][0],
+                                 least[TARGETS.index(target)])
+        fast_float = times.get((cls, "fast_float_double"))
+        if fast_float:
+            over = times[(cls, "qefgcvt_from_chars")][0] / fast_float[0]
+            cells += [f"{over:.2f}x", f"<= {FAST_FLOAT_AIM:g}x",
+                      "yes" if over <= FAST_FLOAT_AIM else "no"]
+        else:
+            cells += ["-", "-", "-"]
+        rows.append(cells)
+    long_text = [[label, f"{times[(LONG_TEXT_CLASS, peer)][0] / 1e3:,.0f}"]
+                 for peer, label in FROM_CHARS_PEERS if (LONG_TEXT_CLASS, peer) in times]
+    return fill("from_chars_tables", classes=markdown(head, rows),
+                long_text=context.get(f"class {LONG_TEXT_CLASS}", "-"),
+                long_table=markdown(["peer", "µs a call"], long_text))
+
+
+def from_chars_section(results, args, changed, pinned):
+    """The from_chars section, from RESULTS/TARGET/from_chars.json."""
+    runs = {t: load(results / t / "from_chars.json") for t in TARGETS}
+    first = runs[TARGETS[0]]["context"]
+    return fill("from_chars", source=section_source("from_chars", first, args, changed, pinned),
+                repetitions=repetitions_of(runs[TARGETS[0]], args.repetitions),
+                fast_float_aim=f"{FAST_FLOAT_AIM:g}",
+                sections=target_sections(runs, from_chars_table))
+
+
+# The sections after the document's own, in their order, each written by its function.
+SECTIONS = {"to_chars": to_chars_section, "from_chars": from_chars_section}
+
+
+def heading(section):
+    return section.splitlines()[0]
+
+
+def replace_section(path, section):
+    """Writes the section in place of the one with its heading in the file at `path`, the
+    sections of SECTIONS in their order after the rest; a section runs to the next one."""
+    text = path.read_text() if path.exists() else ""
+    headings = "|".join(re.escape(heading(BLOCKS[name][1].template)) for name in SECTIONS)
+    parts = re.split(rf"^(?=(?:{headings})$)", text, flags=re.M)
+    kept = {heading(part): part.rstrip("\n") for part in parts[1:]}
+    kept[heading(section)] = section
+    order = [heading(BLOCKS[name][1].template) for name in SECTIONS]
+    pieces = [parts[0].rstrip("\n")] if parts[0].strip() else []
+    pieces += [kept[h] for h in order if h in kept]
+    path.write_text("\n\n".join(pieces) + "\n")
 
 
 def main():
@@ -468,16 +583,16 @@ def main():
     parser.add_argument("--changed-files", type=int, default=0)
     parser.add_argument("--repetitions", type=int, default=0)
     parser.add_argument("--cpus", default="")
-    parser.add_argument("--to-chars-only", action="store_true")
+    parser.add_argument("--only", choices=list(SECTIONS))
     parser.add_argument("results", type=Path)
     parser.add_argument("doc", type=Path)
     args = parser.parse_args()
     changed = fill("changed", files=args.changed_files) if args.changed_files else ""
     pinned = fill("pinned", cpus=args.cpus) if args.cpus else ""
-    to_chars = to_chars_section(args.results, args, changed, pinned)
-    if args.to_chars_only:
+    if args.only:
         args.doc.mkdir(parents=True, exist_ok=True)
-        replace_to_chars_section(args.doc / "benchmarks.md", to_chars)
+        replace_section(args.doc / "benchmarks.md",
+                        SECTIONS[args.only](args.results, args, changed, pinned))
         return
 
     runs = {}
@@ -521,7 +636,8 @@ def main():
         doubled_inputs=f"{doubled_inputs:,}",
         doubling_table=doubling_table(runs["x86_64"]["times"], runs["x86_64"]["doubled"],
                                       inputs, doubled_inputs))
-    (args.doc / "benchmarks.md").write_text(text + "\n\n" + to_chars + "\n")
+    sections = [make(args.results, args, changed, pinned) for make in SECTIONS.values()]
+    (args.doc / "benchmarks.md").write_text("\n\n".join([text] + sections) + "\n")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,10 @@
 #   bench/report.sh -DQEFGCVT_FORMATTER=platform  with extra CMake arguments
 #   BENCH_REPETITIONS=9 bench/report.sh           repetitions of each class benchmark (9)
 #   BENCH_CPUS=2-5 bench/report.sh                every run pinned to those CPUs (taskset)
+#   BENCH_JOBS=4 bench/report.sh                  builds with at most 4 jobs (default: every CPU)
 #   BENCH_ONLY=to_chars bench/report.sh           to_chars_bench alone: its section of
 #                                                 doc/benchmarks.md anew, the rest as it was
+#   BENCH_ONLY=from_chars bench/report.sh         from_chars_bench alone, the same way
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 require_toolchain
 require_benchmark_libraries
@@ -15,12 +17,12 @@ require_packages python3-matplotlib linux-perf
 
 repetitions=${BENCH_REPETITIONS:-9}
 only=${BENCH_ONLY:-}
-if [ -n "$only" ] && [ "$only" != to_chars ]; then
-  echo "BENCH_ONLY takes to_chars or nothing, not $only" >&2
+if [ -n "$only" ] && [ "$only" != to_chars ] && [ "$only" != from_chars ]; then
+  echo "BENCH_ONLY takes to_chars, from_chars or nothing, not $only" >&2
   exit 2
 fi
-programs=(conversion_bench to_chars_bench)
-[ -z "$only" ] || programs=(to_chars_bench)
+programs=(conversion_bench to_chars_bench from_chars_bench)
+[ -z "$only" ] || programs=("${only}_bench")
 pin=()
 [ -z "${BENCH_CPUS:-}" ] || pin=(taskset -c "$BENCH_CPUS")
 results=$ROOT/build-bench-report/results
@@ -33,20 +35,24 @@ build() {
   echo "== $target: building in $dir"
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DQEFGCVT_BUILD_BENCHMARKS=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS" --target "${programs[@]}" >/dev/null
+  cmake --build "$dir" -j "${BENCH_JOBS:-$JOBS}" --target "${programs[@]}" >/dev/null
   mkdir -p "$results/$target"
 }
 
 # classes BENCH OUT.json [FLAGS...]: the classes, every benchmark repeated, the repetitions of
-# all of them in random order.
+# all of them in random order; the FLAGS come last and override those before.
 classes() {
   local bench=$1 out=$2
   shift 2
-  "${pin[@]}" "$bench" --benchmark_filter=-by_exponent "$@" \
+  "${pin[@]}" "$bench" --benchmark_filter=-by_exponent \
     --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
-    --benchmark_out="$out" --benchmark_out_format=json >/dev/null
+    --benchmark_out="$out" --benchmark_out_format=json "$@" >/dev/null
 }
+
+# The flags of each program's classes run: from_chars_bench computes no "min" aggregate, so its
+# every repetition is kept, and report.py takes the fastest.
+declare -A class_flags=([from_chars_bench]=--benchmark_report_aggregates_only=false)
 
 # sweep BENCH OUT.json: the sweep by decimal exponent, one short run a point.
 sweep() {
@@ -74,9 +80,13 @@ if [ -z "$only" ]; then
     sweep "${!target}/conversion_bench" "$results/$target/by_exponent.json"
   done
 fi
-for target in x86_64 i686; do
-  echo "== $target: to_chars, $repetitions repetitions"
-  classes "${!target}/to_chars_bench" "$results/$target/to_chars.json"
+for program in "${programs[@]}"; do
+  [ "$program" != conversion_bench ] || continue
+  for target in x86_64 i686; do
+    echo "== $target: ${program%_bench}, $repetitions repetitions"
+    classes "${!target}/$program" "$results/$target/${program%_bench}.json" \
+      ${class_flags[$program]:-}
+  done
 done
 
 # What was measured: the commit, and whether the library's sources differ from it.
@@ -87,9 +97,9 @@ changed=$(git -C "$ROOT" status --porcelain -- src include bench CMakeLists.txt 
 # Debian's python3, which python3-matplotlib serves, whatever else is first on PATH.
 /usr/bin/python3 "$ROOT/bench/report.py" --commit "$commit" --library-commit "$library" \
   --changed-files "$changed" --repetitions "$repetitions" --cpus "${BENCH_CPUS:-}" \
-  ${only:+--to-chars-only} "$results" "$ROOT/doc"
+  ${only:+--only "$only"} "$results" "$ROOT/doc"
 if [ -n "$only" ]; then
-  echo "== wrote the to_chars section of doc/benchmarks.md"
+  echo "== wrote the $only section of doc/benchmarks.md"
 else
   echo "== wrote doc/benchmarks.md and doc/benchmarks.png"
 fi
