@@ -8,7 +8,7 @@
 //
 // exact_fixed(out, last, "15", 2, -3) and roomy_fixed(out, "15", 2, -3) write "0.0015";
 // exact_scientific(out, last, "15", 2, true, 0) writes "1.5e+00";
-// roomy_scientific(out, "15", 2, 0) writes "1.5e+00", and roomy_scientific_of(out, 15, 2, 0)
+// roomy_scientific(out, "15", 2, 0) writes "1.5e+00", and roomy_scientific_of(out, 15, 2, 2, 0)
 // too; roomy_fixed(out, "12", 2, 4) writes "12000".
 #pragma once
 
@@ -115,15 +115,16 @@ inline void write_point_after_first(uint64_t n, char* out) noexcept {
     std::memcpy(out, head, 2);
 }
 
-// d.ddde+XX of the count <= 19 digits of `digits`, in [10^(count - 1), 10^count), with exponent
-// X, in stores of fixed sizes with no branch on the count: the digits left aligned by a power
-// of ten as 19, the exponent over the zeros after the count, or over the '.' where the count is
-// 1. Up to 26 bytes from out.
-inline char* roomy_scientific_of(char* out, uint64_t digits, int count, int exponent) noexcept {
+// d.ddde+XX of the first `shown` of the count <= 19 digits of `digits`, in [10^(count - 1),
+// 10^count), the digits after them zeros, with exponent X, in stores of fixed sizes with no
+// branch on the counts: the digits left aligned by a power of ten as 19, the exponent over the
+// zeros after the shown ones, or over the '.' where one is shown. Up to 26 bytes from out.
+inline char* roomy_scientific_of(char* out, uint64_t digits, int count, int shown,
+                                 int exponent) noexcept {
     QEFGCVT_ASSERT(count >= 1 && count <= kMaxPowerOfTen64 && digits < kPowersOfTen[count] &&
-                   digits >= kPowersOfTen[count - 1]);
+                   digits >= kPowersOfTen[count - 1] && shown >= 1 && shown <= count);
     write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - count], out);
-    return write_exponent(out + count + (count > 1), exponent);
+    return write_exponent(out + shown + (shown > 1), exponent);
 }
 
 // The places at which roomy_fixed lays out: exponents -8 .. 20.

@@ -53,25 +53,15 @@ inline int count_without_trailing_zeros(uint64_t digits, int n) noexcept {
     return n;
 }
 
-// The texts of the n <= 19 digits of `digits`, in [10^(n - 1), 10^n), less their trailing zeros,
-// with exponent X, into a roomy buffer: the digits are written as the 19 of
-// digits x 10^(19 - n), the first n then zeros, so that no branch follows n.
-
-// Scientific notation: the 19 with a point after the first (write_point_after_first), the
-// exponent after the last digit kept. Up to 26 bytes from out.
-inline char* roomy_trimmed_scientific_of(char* out, uint64_t digits, int n, int exponent) noexcept {
-    QEFGCVT_ASSERT(n >= 1 && n <= kMaxPowerOfTen64 && digits >= kPowersOfTen[n - 1] &&
-                   digits < kPowersOfTen[n]);
-    write_point_after_first(digits * kPowersOfTen[kMaxPowerOfTen64 - n], out);
-    const int count = count_without_trailing_zeros(digits, n);
-    return write_exponent(out + count + (count > 1), exponent);
-}
-
-// Fixed notation, for -4 <= X < 19, with no branch on X: the 19 on the stack, then copied after
-// a lead ("0.000" for X < 0, where the digits start -X places after the point; none else),
-// then the digits after the integer part's X + 1 (after all of them for X < 0) copied one
-// place on and a point before them, whether or not any are kept: the zeros after the n digits
-// fill an integer part longer than them. The end chosen by masks. Up to 43 bytes from out.
+// The fixed text of the n <= 19 digits of `digits`, in [10^(n - 1), 10^n), less their trailing
+// zeros, with exponent X, into a roomy buffer: the digits are written as the 19 of
+// digits x 10^(19 - n), the first n then zeros, so that no branch follows n (the scientific
+// text of them is roomy_scientific_of's). For -4 <= X < 19, with no branch on X: the 19 on the
+// stack, then copied after a lead ("0.000" for X < 0, where the digits start -X places after
+// the point; none else), then the digits after the integer part's X + 1 (after all of them for
+// X < 0) copied one place on and a point before them, whether or not any are kept: the zeros
+// after the n digits fill an integer part longer than them. The end chosen by masks. Up to 43
+// bytes from out.
 inline char* roomy_trimmed_fixed_of(char* out, uint64_t digits, int n, int exponent) noexcept {
     QEFGCVT_ASSERT(n >= 1 && n <= kMaxPowerOfTen64 && digits >= kPowersOfTen[n - 1] &&
                    digits < kPowersOfTen[n] && exponent >= -4 && exponent < kMaxPowerOfTen64);
@@ -115,7 +105,8 @@ inline char* general_text(char* out, char* last, Magnitude v, int precision,
         [[likely]] {
         if (precision > fast_exponent && fast_exponent >= -4)
             return roomy_trimmed_fixed_of(out, integer_digits, n, fast_exponent);
-        return roomy_trimmed_scientific_of(out, integer_digits, n, fast_exponent);
+        return roomy_scientific_of(out, integer_digits, n,
+                                   count_without_trailing_zeros(integer_digits, n), fast_exponent);
     }
     char scratch[kDigitScratchBytes];
     const char* digits = scratch;

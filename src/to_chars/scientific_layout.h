@@ -74,7 +74,7 @@ static_assert(kMostRoomyDigits + kDigitCopy <= kDigitScratchBytes);  // roomy co
     if (direction == Direction::kNearestEven && precision < kMaxFastSignificantDigits &&
         roomy(out, last) && v.significand != 0 &&
         fast_significant_integer(v, precision + 1, &digits, &exponent)) [[likely]]
-        return roomy_scientific_of(out, digits, precision + 1, exponent);
+        return roomy_scientific_of(out, digits, precision + 1, precision + 1, exponent);
     return scientific_text_in_any_room(out, last, v, precision, direction);
 }
 
