@@ -16,6 +16,11 @@
 
 namespace qefgcvt::from_chars {
 
+// Whether two magnitudes are the same number, bit for bit.
+inline bool same(Magnitude a, Magnitude b) noexcept {
+    return a.significand == b.significand && a.exponent == b.exponent;
+}
+
 // A result: significand * 2^exponent, the significand's top bit set unless exponent is
 // kMinExponent (a subnormal or zero); exponent > kMaxExponent where it overflowed.
 struct Rounded {
@@ -25,8 +30,7 @@ struct Rounded {
 
     bool overflowed() const noexcept { return magnitude.exponent > kMaxExponent; }
     bool same(const Rounded& o) const noexcept {
-        return magnitude.significand == o.magnitude.significand &&
-               magnitude.exponent == o.magnitude.exponent && tiny == o.tiny;
+        return from_chars::same(magnitude, o.magnitude) && tiny == o.tiny;
     }
 };
 

@@ -34,15 +34,8 @@ Top top_of_product(Uint128 a, const powers_of_five::Power& b, int exponent) noex
 
 Estimate estimate_decimal(const ScannedNumber& n, Direction direction) noexcept {
     QEFGCVT_ASSERT(!n.zero && n.point >= -4952 && n.point <= 4932);
-    const Uint128 w = n.low_digits == 0
-                          ? Uint128{0, n.high}
-                          : [&n] {
-                                Uint128 x = multiply(n.high, kPowersOfTen[n.low_digits]);
-                                x.low += n.low;
-                                x.high += x.low < n.low ? 1 : 0;
-                                return x;
-                            }();
-    const int q = static_cast<int>(n.point) - n.prefix_digits + 1;  // the text is w * 10^q
+    const Uint128 w = prefix_value(n);
+    const int q = static_cast<int>(prefix_exponent(n));  // the text is w * 10^q
     using powers_of_five::kSmallPowers;
     using powers_of_five::kMinFivePower;
     if (!n.nonzero_beyond && q >= 0 && q < kSmallPowers) {  // w * 5^q exactly, times 2^q
@@ -53,12 +46,9 @@ Estimate estimate_decimal(const ScannedNumber& n, Direction direction) noexcept 
     // 5^q from the table, or for the deepest q as 5^(q + 112) * 5^-112, each factor's top 128
     // bits kept (the bound's margin holds both truncations).
     constexpr int kSplit = 2 * kSmallPowers;
-    Top p = q >= kMinFivePower ? top_of_product(w, truncated_power_of_five(q), q)
-                               : top_of_product(w, truncated_power_of_five(q + kSplit), q);
-    if (q < kMinFivePower) {
-        const Top deeper = top_of_product(p.bits, truncated_power_of_five(-kSplit), p.exponent);
-        p = deeper;
-    }
+    Top p = top_of_product(w, truncated_power_of_five(q >= kMinFivePower ? q : q + kSplit), q);
+    if (q < kMinFivePower)
+        p = top_of_product(p.bits, truncated_power_of_five(-kSplit), p.exponent);
     const Rounded low = round_binary(p.bits, p.exponent, p.sticky, direction);
     const uint64_t margin = (p.bits.high >> 56) + 2;
     Uint128 upper = {p.bits.high, p.bits.low + margin};

@@ -66,7 +66,7 @@ int compare_with_integer(const SignificandText& text, int64_t point, Uint128 t, 
 // Zero digits surely ahead of the first nonzero one of f / 2^s, f < 2^bits: f / 2^s < 2^(bits -
 // s), whose first digit lies at 10^floor((bits - s) * log10(2)) or below; one less, to stay clear
 // of the estimate's edge.
-int surely_zero_digits(int bits, int s) noexcept {
+constexpr int surely_zero_digits(int bits, int s) noexcept {
     const int below = bits - s < -kMaxEstimatedBinaryExponent ? -kMaxEstimatedBinaryExponent : bits - s;
     const int zeros = -floor_log10_pow2(below) - 2;
     return zeros > 0 ? zeros : 0;
@@ -77,10 +77,7 @@ int surely_zero_digits(int bits, int s) noexcept {
 constexpr int widest_kept_fraction() noexcept {
     int widest = 0;
     for (int s = 1; s <= 16447; ++s) {
-        const int bits = s < 65 ? s : 65;
-        const int below = bits - s < -kMaxEstimatedBinaryExponent ? -kMaxEstimatedBinaryExponent : bits - s;
-        int zeros = -floor_log10_pow2(below) - 2;
-        zeros = zeros > 0 ? zeros : 0;
+        const int zeros = surely_zero_digits(s < 65 ? s : 65, s);
         widest = s - zeros > widest ? s - zeros : widest;
     }
     return widest;

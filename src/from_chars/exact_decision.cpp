@@ -22,10 +22,6 @@ Boundary boundary_above(Magnitude m, Direction direction) noexcept {
     return {{0, m.significand}, m.exponent};
 }
 
-bool same(Magnitude a, Magnitude b) noexcept {
-    return a.significand == b.significand && a.exponent == b.exponent;
-}
-
 }  // namespace
 
 Rounded decide(const SignificandText& text, int64_t point, const Estimate& estimate,

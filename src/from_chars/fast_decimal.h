@@ -25,7 +25,7 @@ struct FastDecimal {
 inline FastDecimal fast_decimal(const ScannedNumber& n, Direction direction) noexcept {
     using powers_of_five::kMaxFivePower;
     using powers_of_five::kMinFivePower;
-    const int64_t q64 = n.point - n.prefix_digits + 1;
+    const int64_t q64 = prefix_exponent(n);
     if (q64 < kMinFivePower || q64 > kMaxFivePower) return {{0, 0}};
     const int q = static_cast<int>(q64);
     const powers_of_five::Power p = truncated_power_of_five(q);
@@ -33,10 +33,7 @@ inline FastDecimal fast_decimal(const ScannedNumber& n, Direction direction) noe
     if (n.low_digits == 0) {
         product = multiply(n.high, p.significand);
     } else {
-        Uint128 w = multiply(n.high, kPowersOfTen[n.low_digits]);
-        w.low += n.low;
-        w.high += w.low < n.low ? 1 : 0;
-        product = multiply(w, p.significand);
+        product = multiply(prefix_value(n), p.significand);
     }
     // The top 128 bits: the product (at least 2^127: w >= 1, 5^q's top bit set) has its top in
     // word 1, 2 or 3.

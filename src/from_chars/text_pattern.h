@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "arithmetic/decimal.h"
 #include "arithmetic/wide_integer.h"
 #include "from_chars/significand_text.h"
 
@@ -37,6 +38,19 @@ struct ScannedNumber {
     const char* payload_first = nullptr;
     const char* payload_last = nullptr;
 };
+
+// The prefix's digits as one integer w, and the exponent q of the text w * 10^q (or less than
+// one unit of w above it, where a digit beyond is nonzero).
+inline Uint128 prefix_value(const ScannedNumber& n) noexcept {
+    if (n.low_digits == 0) return {0, n.high};
+    Uint128 w = multiply(n.high, kPowersOfTen[n.low_digits]);
+    w.low += n.low;
+    w.high += w.low < n.low ? 1 : 0;
+    return w;
+}
+inline int64_t prefix_exponent(const ScannedNumber& n) noexcept {
+    return n.point - n.prefix_digits + 1;
+}
 
 // What a reader accepts.
 struct PatternRules {
