@@ -16,12 +16,13 @@
 #include <string>
 #include <system_error>
 
+#include "long_double_bits.h"
 #include "mpfr_reading.h"
 #include "qefgcvt_charconv.hpp"
 
 namespace {
 
-bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+using qtest::same_bits;
 
 // Whether the pattern's exponent has more significant digits than MPFR reads right (past a long's range it
 // wraps); such texts are held against the platform alone.

@@ -40,7 +40,6 @@ uint64_t seed(uint64_t own) {
     return own + (s != nullptr ? std::strtoull(s, nullptr, 10) : 0);
 }
 
-bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
 std::string hex_of(long double v) {
     const qtest::Bits b = qtest::bits_of(v);
@@ -67,6 +66,7 @@ Reading read_in_mode(Reader reader, const char* text, int mode) {
 }
 
 using qtest::mpfr_reading;
+using qtest::same_bits;
 
 bool numeric(rtest::TextClass c) {
     return c != rtest::TextClass::kSpecial && c != rtest::TextClass::kInvalid;

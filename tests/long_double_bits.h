@@ -34,4 +34,7 @@ inline Bits bits_of(long double v) {
     return b;
 }
 
+// Whether a and b have the same 80 bits.
+inline bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+
 }  // namespace qtest
