@@ -20,6 +20,8 @@
 #include "arithmetic/decimal_bignum.h"
 #include "digits/deep_fraction.h"
 #include "arithmetic/powers_of_five.h"
+#include "arithmetic/scaled_magnitude.h"
+#include "arithmetic/wide_integer.h"
 
 namespace {
 
@@ -400,6 +402,43 @@ TEST(Bignum, DivisionsByAnInvariantDivisorAreExact) {
         expect_divisions_exact<uint64_t, Wide>(divisor, rng);
     for (int i = 0; i < 20; ++i) expect_divisions_exact<uint64_t, Wide>(rng() >> (rng() % 64) | 1, rng);
 #endif
+}
+
+// Bits [at, at + 64) of the four words w (w[0] the lowest), zeros beyond them, bit by bit.
+uint64_t reference_bits_at(const std::array<uint64_t, 4>& w, int at) {
+    uint64_t out = 0;
+    for (int i = 0; i < 64; ++i) {
+        const int bit = at + i;
+        if (bit >= 0 && bit < 256 && ((w[bit / 64] >> (bit % 64)) & 1) != 0) out |= uint64_t{1} << i;
+    }
+    return out;
+}
+
+TEST(Bignum, BitsAroundAShiftAreThoseOfTheWholeNumber) {
+    std::mt19937_64 rng(23);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::array<uint64_t, 4> w;
+        for (uint64_t& word : w) word = trial % 4 == 0 ? kAllOnes : rng() >> (rng() % 64);
+        const Uint256 x{{w[0], w[1], w[2], w[3]}};
+        for (int s = 0; s < 64; ++s)
+            ASSERT_EQ(bits_at(w[1], w[0], s), reference_bits_at(w, s)) << s;
+        for (int shift = 0; shift < 320; ++shift)
+            ASSERT_EQ(low_word_of_shifted(x, shift), reference_bits_at(w, shift)) << shift;
+        const std::array<uint64_t, 4> three{w[0], w[1], w[2], 0};
+        for (int r = 0; r < 192; ++r) {
+            const Uint128 window = window_of(w[0], w[1], w[2], r);
+            ASSERT_EQ(window.low, reference_bits_at(three, r)) << r;
+            ASSERT_EQ(window.high, reference_bits_at(three, r + 64)) << r;
+        }
+        // x's low 128 bits split, and the bits below the split as a left-aligned pair.
+        const std::array<uint64_t, 4> two{w[0], w[1], 0, 0};
+        for (int bits = 1; bits < 128; ++bits) {
+            const SplitAtBit split = split_at_bit({w[1], w[0]}, bits);
+            ASSERT_EQ(split.quotient, reference_bits_at(two, bits)) << bits;
+            ASSERT_EQ(split.top, reference_bits_at(two, bits - 64)) << bits;
+            ASSERT_EQ(split.bottom, reference_bits_at(two, bits - 128)) << bits;
+        }
+    }
 }
 
 // A number in the decimal limb base as GMP's integer.

@@ -35,9 +35,8 @@ struct Exact {
     constexpr uint64_t bits_from(int low) const {
         if (low <= -64) return 0;
         if (low < 0) return limb[0] << -low;
-        const int word = low / 64, shift = low % 64;
-        return shift == 0 ? limb[word]
-                          : (limb[word] >> shift) | (limb[word + 1] << (64 - shift));
+        const int word = low / 64;
+        return qefgcvt::bits_at(limb[word + 1], limb[word], low % 64);
     }
     // The top 128 bits, truncated (shifted up where the number is shorter), and their exponent.
     constexpr Power top() const {

@@ -24,10 +24,8 @@ inline constexpr uint64_t kScaledMagnitudeSlack = 7;
 inline Uint128 window_of(uint64_t z0, uint64_t z1, uint64_t z2, int r) noexcept {
     QEFGCVT_ASSERT(r >= 0 && r < 192);
     const int s = r & 63;
-    // w << (64 - s), 0 at s = 0, in two shifts that stay below 64.
-    const auto up = [s](uint64_t w) { return w << (63 - s) << 1; };
-    if (r < 64) return {up(z2) | (z1 >> s), up(z1) | (z0 >> s)};
-    if (r < 128) return {z2 >> s, up(z2) | (z1 >> s)};
+    if (r < 64) return {bits_at(z2, z1, s), bits_at(z1, z0, s)};
+    if (r < 128) return {z2 >> s, bits_at(z2, z1, s)};
     return {0, z2 >> s};
 }
 

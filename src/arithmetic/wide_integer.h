@@ -22,6 +22,14 @@ inline constexpr int bit_length(uint64_t x) noexcept {
     return x == 0 ? 0 : 64 - __builtin_clzll(x);
 }
 
+// Bits [s, s + 64) of the word pair high:low, for 0 <= s < 64, without a branch: low >> s below
+// high << (64 - s), the latter in two shifts that stay below 64 (so 0 at s = 0).
+// bits_at(1, 2, 1) is 2^63 + 1; bits_at(1, 2, 0) is 2.
+inline constexpr uint64_t bits_at(uint64_t high, uint64_t low, int s) noexcept {
+    QEFGCVT_ASSERT(0 <= s && s < 64);
+    return (low >> s) | (high << (63 - s) << 1);
+}
+
 // x split at bit `bits`, 1 <= bits <= 127, without a branch on bits: the low word of x >> bits,
 // and the bits below bit `bits` as a word pair (top, bottom) = x * 2^(128 - bits) mod 2^128,
 // whose top bit is bit bits - 1 of x.
@@ -34,10 +42,8 @@ inline SplitAtBit split_at_bit(Uint128 x, int bits) noexcept {
     QEFGCVT_ASSERT(1 <= bits && bits <= 127);
     const bool in_low = bits < 64;
     const int s = bits & 63;  // the shift within a word
-    // w << (64 - s), 0 at s = 0, in two shifts that stay below 64.
-    const auto up = [s](uint64_t w) { return w << (63 - s) << 1; };
-    const uint64_t across = up(x.high) | (x.low >> s);
-    const uint64_t low_out = up(x.low);
+    const uint64_t across = bits_at(x.high, x.low, s);
+    const uint64_t low_out = bits_at(x.low, 0, s);
     return {in_low ? across : x.high >> s, in_low ? low_out : across, in_low ? 0 : low_out};
 }
 
@@ -76,8 +82,7 @@ inline uint64_t low_word_of_shifted(const Uint256& x, int shift) noexcept {
     QEFGCVT_ASSERT(shift >= 0);
     const int word = shift / 64, bit = shift % 64;
     if (word >= 4) return 0;
-    const uint64_t above = word + 1 < 4 && bit != 0 ? x.word[word + 1] << (64 - bit) : 0;
-    return (x.word[word] >> bit) | above;
+    return bits_at(word + 1 < 4 ? x.word[word + 1] : 0, x.word[word], bit);
 }
 
 // Whether any bit of x below bit i is set, for 0 <= i.
