@@ -1,19 +1,9 @@
 #include "digits/shortest_digits.h"
 
-#include "common/assert.h"
 #include "digits/shortest_search.h"
 
 namespace qefgcvt {
 
-// The one out-of-line instance of the search, which i686 calls. Where the target has 64-bit
-// words the search is inline at its callers (shortest_digits.h) and this is never called.
-ShortestDigits shortest::search_out_of_line(Magnitude v) noexcept {
-    if constexpr (kWordsOf64Bits) {
-        QEFGCVT_ASSERT(!"called where the search is inline");
-        return ShortestDigits{};
-    } else {
-        return search(v);
-    }
-}
+ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::search(v); }
 
 }  // namespace qefgcvt

@@ -12,7 +12,6 @@
 // exponent -1; 2^-16445 gives "4", exponent -4951; LDBL_MAX "1189731495357231765", exponent 4932.
 #pragma once
 
-#include "arithmetic/primitives.h"
 #include "common/decoded.h"
 
 namespace qefgcvt {
@@ -33,21 +32,7 @@ struct ShortestDigits {
     const char* digits() const noexcept { return text + first; }
 };
 
-namespace shortest {
-// The search (shortest_search.h), inline, and one instance of it out of line
-// (shortest_digits.cpp).
-inline ShortestDigits search(Magnitude v) noexcept;
-ShortestDigits search_out_of_line(Magnitude v) noexcept;
-}  // namespace shortest
-
-// For v > 0. Where the target has 64-bit words inline, so that the layouts that call it keep
-// its count and exponent in registers; on i686, where that frame spills more than the call
-// costs, out of line.
-inline ShortestDigits shortest_digits(Magnitude v) noexcept {
-    if constexpr (kWordsOf64Bits)
-        return shortest::search(v);
-    else
-        return shortest::search_out_of_line(v);
-}
+// For v > 0: the search of shortest_search.h, out of line (shortest_digits.cpp).
+ShortestDigits shortest_digits(Magnitude v) noexcept;
 
 }  // namespace qefgcvt
