@@ -74,65 +74,8 @@ inline char* integer_in_two_words_text(char* out, char* last, Magnitude v) noexc
 // is laid out as "1.0012" is.
 
 // The most bytes the fast layout writes after out: the text's longest, 20 integer digits, the
-// point and 19 places, with the fraction's twenty digits stored over the point.
+// point and 19 places (an eight-digit store of fewer digits ends before that).
 static_assert(20 + 20 <= kRoomyBytes);
-
-// ---- by sixteens, where the target has 64-bit words (x86_64) ----
-
-// An integer part below 10^20 as its digits beyond the last sixteen (at most four) and
-// those sixteen: top * 10^16 + low, `digits` of them (1 for zero).
-struct IntegerParts {
-    uint64_t top;  // < 10^4
-    uint64_t low;  // < 10^16
-    int digits;
-};
-
-inline IntegerParts integer_parts(uint64_t integer) noexcept {
-    const uint64_t top = quotient_by(integer, kOver10To16);  // < 1845
-    return {top, integer - top * kOver10To16.divisor, decimal_length(integer)};
-}
-
-// The integer's digits left aligned by powers of ten, its top ones in four bytes, its low ones
-// in sixteen over the top's zeros; then the fraction's digits as the last 19 of 20, whose zero
-// the point overwrites: no branch on the data.
-inline char* fast_layout(char* out, IntegerParts integer, uint64_t fraction, int places) noexcept {
-    QEFGCVT_ASSERT(0 <= places && places <= kMaxPowerOfTen64 && integer.digits <= 20);
-    const int top_digits = integer.digits > 16 ? integer.digits - 16 : 0;
-    write_four_digits(static_cast<uint32_t>(integer.top * kPowersOfTen[4 - top_digits]), out);
-    write_sixteen_digits(integer.low * kPowersOfTen[16 - (integer.digits - top_digits)],
-                         out + top_digits);
-    char* const point = out + integer.digits;
-    write_twenty_digits(fraction * kPowersOfTen[kMaxPowerOfTen64 - places], point);
-    *point = '.';
-    return point + places + (places > 0);
-}
-
-// An integer m * 2^e beyond 2^64 (e at most 3, fast_fixed having declined it) at places <= 19,
-// below 10^20: 2^64 <= m * 2^e < 2^67 with m = a * 10^16 + b, and b * 2^e < 2^3 * 10^16 is
-// c * 10^16 + d, so that m * 2^e = (a * 2^e + c) * 10^16 + d. The end of its text, or nullptr
-// where the fast layout does not take it.
-[[gnu::noinline]] inline char* wide_integer_text_by_sixteens(char* out, Magnitude v,
-                                                             int places) noexcept {
-    if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
-    QEFGCVT_ASSERT(v.exponent >= 1);
-    const uint64_t a = quotient_by(v.significand, kOver10To16);
-    const uint64_t b = (v.significand - a * kOver10To16.divisor) << v.exponent;
-    const uint64_t c = quotient_by(b, kOver10To16);
-    const uint64_t top = (a << v.exponent) + c;  // >= 1844
-    if (top >= 10000) return nullptr;  // 10^20 or more
-    return fast_layout(out, {top, b - c * kOver10To16.divisor, 20}, 0, places);
-}
-
-// v at places <= 19 where fast_fixed takes it, or an integer that wide_integer_text_by_sixteens
-// takes: the end of its text at out, or nullptr where the fast layout does not take it.
-inline char* fast_fixed_text_by_sixteens(char* out, Magnitude v, int places,
-                                         Direction direction) noexcept {
-    FixedDecimal parts;
-    if (fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[likely]]
-        return fast_layout(out, integer_parts(parts.integer), parts.fraction, places);
-    return wide_integer_text_by_sixteens(out, v, places);
-}
-// ---- by eights, where 64-bit words take two registers (i686) ----
 
 // n's `count` digits (n < 10^count <= 10^20) at out[0 .. count), in eight-digit stores,
 // the first of them left aligned by a power of ten and written first, so that the blocks after
@@ -163,11 +106,12 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
     return point + places + (places > 0);
 }
 
-// As by sixteens: an integer m * 2^e beyond 2^64 (e at most 3) at places <= 19, below 10^20, as
-// (a * 2^e + c) * 10^16 + d; m and b * 2^e split by eight digits, which leaves the quotient c
-// within 32 bits. The end of its text, or nullptr where the fast layout does not take it.
-[[gnu::noinline]] inline char* wide_integer_text_by_eights(char* out, Magnitude v,
-                                                           int places) noexcept {
+// An integer m * 2^e beyond 2^64 (e at most 3, fast_fixed having declined it) at places <= 19,
+// below 10^20: 2^64 <= m * 2^e < 2^67 with m = a * 10^16 + b, and b * 2^e < 2^3 * 10^16 is
+// c * 10^16 + d, so that m * 2^e = (a * 2^e + c) * 10^16 + d; m and b * 2^e split by eight
+// digits, which leaves the quotient c within 32 bits. The end of its text, or nullptr where the
+// fast layout does not take it.
+[[gnu::noinline]] inline char* wide_integer_text(char* out, Magnitude v, int places) noexcept {
     if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
     QEFGCVT_ASSERT(v.exponent >= 1);
     constexpr uint32_t k10To8 = 100000000;
@@ -184,23 +128,16 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
     return write_fraction(out + 20, 0, places);
 }
 
-// As fast_fixed_text_by_sixteens.
-inline char* fast_fixed_text_by_eights(char* out, Magnitude v, int places,
-                                       Direction direction) noexcept {
+// v at places <= 19 where fast_fixed takes it, or an integer that wide_integer_text takes: the
+// integer digits and the fraction's in eight-digit stores (write_leading_digits); the end of its
+// text at out, or nullptr where the fast layout does not take it.
+inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
     FixedDecimal parts;
     if (!fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[unlikely]]
-        return wide_integer_text_by_eights(out, v, places);
+        return wide_integer_text(out, v, places);
     const int integer_digits = decimal_length(parts.integer);  // 1 for zero
     write_leading_digits(parts.integer, integer_digits, out);
     return write_fraction(out + integer_digits, parts.fraction, places);
-}
-
-// The fast layout of the target: by sixteens where it has 64-bit words, else by eights.
-inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
-    if constexpr (kWordsOf64Bits)
-        return fast_fixed_text_by_sixteens(out, v, places, direction);
-    else
-        return fast_fixed_text_by_eights(out, v, places, direction);
 }
 
 // The text at 0 places: the rounded integer.
