@@ -63,16 +63,12 @@ char* decimal_to_chars(char* first, char* last, uint64_t significand, uint32_t s
         case kScientific: return scientific_at(out, last, x.magnitude(), decimal_precision);
         case kFixed: return fixed_at(out, last, x.magnitude(), decimal_precision);
         case kGeneral: return general_at(out, last, x.magnitude(), decimal_precision);
-        default: return nullptr;  // kHex: hex_to_chars
+        default: return nullptr;  // kHex: hex_encoding_to_chars
     }
 }
 
 char* non_finite_to_chars(char* first, char* last, Encoding e) noexcept {
     return non_finite_text(first, last, decode(e));
-}
-
-char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept {
-    return hex_encoding_to_chars(first, last, e, precision);
 }
 
 char* shortest_decimal_to_chars(char* first, char* last, uint64_t significand,

@@ -37,8 +37,8 @@ char* decimal_to_chars(char* first, char* last, uint64_t significand, uint32_t s
 // "inf", "-inf", "nan" or "-nan" for an encoding that is no finite value.
 char* non_finite_to_chars(char* first, char* last, Encoding e) noexcept;
 
-// kHex from the value's encoding, for first != nullptr and first <= last: inline, and out of
-// line in hex_to_chars.
+// kHex from the value's encoding, for first != nullptr and first <= last: inline, in the
+// exported function itself.
 inline char* hex_encoding_to_chars(char* first, char* last, Encoding e, int precision) noexcept {
     const bool negative = (e.sign_exponent >> 15) != 0;
     const unsigned field = e.sign_exponent & kMaxExponentField;
@@ -51,23 +51,13 @@ inline char* hex_encoding_to_chars(char* first, char* last, Encoding e, int prec
         return non_finite_to_chars(first, last, e);
     return hex_text(first, last, negative, {e.significand, exponent}, precision);
 }
-char* hex_to_chars(char* first, char* last, Encoding e, int precision) noexcept;
-
-// kHex where the exported function is: on i686, where a call passes everything through the
-// stack, the text made there; elsewhere no more than a few moves and a jump.
-inline char* hex_in_place(char* first, char* last, Encoding e, int precision) noexcept {
-    if constexpr (!kWordsOf64Bits)
-        return hex_encoding_to_chars(first, last, e, precision);
-    else
-        return hex_to_chars(first, last, e, precision);
-}
 
 inline char* to_chars(char* first, char* last, const long double& value, int format,
                       int precision) noexcept {
     if (format < kScientific || format > kHex || first == nullptr || last < first) return nullptr;
     // The encoding is read once, where the caller put the value, and travels in registers.
     const Encoding e = encoding(value);
-    if (format == kHex) return hex_in_place(first, last, e, precision);
+    if (format == kHex) return hex_encoding_to_chars(first, last, e, precision);
     return decimal_to_chars(first, last, e.significand, e.sign_exponent, format, precision);
 }
 
@@ -88,7 +78,7 @@ char* shortest_decimal_to_chars(char* first, char* last, uint64_t significand,
 inline char* to_chars_shortest(char* first, char* last, const long double& value, int format) noexcept {
     if (format < kShortestPlain || format > kHex || first == nullptr || last < first) return nullptr;
     const Encoding e = encoding(value);
-    if (format == kHex) return hex_in_place(first, last, e, -1);
+    if (format == kHex) return hex_encoding_to_chars(first, last, e, -1);
     return shortest_decimal_to_chars(first, last, e.significand, e.sign_exponent, format);
 }
 
