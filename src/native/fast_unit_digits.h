@@ -42,14 +42,12 @@ inline constexpr size_t kUnitStoreBytes = 19;
     if (!room.fits(1 + static_cast<uint64_t>(two))) return -1;
     const int count = places + 1 + two;
     *decpt = 1 + two;
-    if constexpr (kWordsOf64Bits) {
-        // One integer digit: n * 10^(18 - places) has its first digit first of nineteen, and
-        // those go to the buffer in fixed stores, the terminator over the first digit not shown.
-        if (room.len >= kUnitStoreBytes && !two) [[likely]] {
-            write_nineteen_digits(n * kPowersOfTen[kMostUnitPlaces - places], buf);
-            buf[count] = '\0';
-            return 0;
-        }
+    // One integer digit: n * 10^(18 - places) has its first digit first of nineteen, and those
+    // go to the buffer in fixed stores, the terminator over the first digit not shown.
+    if (room.len >= kUnitStoreBytes && !two) [[likely]] {
+        write_nineteen_digits(n * kPowersOfTen[kMostUnitPlaces - places], buf);
+        buf[count] = '\0';
+        return 0;
     }
     write_up_to_twenty_digits(n, count, buf);
     buf[count] = '\0';
