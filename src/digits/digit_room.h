@@ -50,22 +50,6 @@ struct DigitRoom {
             return true;
         return digits + (with_separator ? separator_bytes() : 0) < len;
     }
-
-    // The bytes to count for the separator of a text of at most `most_integer_digits` integer
-    // digits: MB_LEN_MAX where such a text fits whatever the separator, else its own length; 0
-    // without one. radix_bytes(20) of a room of 2 places in 64 bytes is MB_LEN_MAX, no lookup.
-    size_t radix_bytes(uint64_t most_integer_digits) const noexcept {
-        if (places == 0 || separator_bytes == nullptr) return 0;
-        if (most_integer_digits + static_cast<uint64_t>(places) + MB_LEN_MAX < len) [[likely]]
-            return MB_LEN_MAX;
-        return separator_bytes();
-    }
-
-    // fits, given radix_bytes of at most so many integer digits: the same answer, with the
-    // lookup made ahead.
-    bool fits(uint64_t integer_digits, size_t radix) const noexcept {
-        return every_text_fits || integer_digits + static_cast<uint64_t>(places) + radix < len;
-    }
 };
 
 }  // namespace qefgcvt

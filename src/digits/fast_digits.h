@@ -67,25 +67,6 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int places = room.places;
     const uint64_t significand = v.significand;
     QEFGCVT_ASSERT(within_fast_reach(v, places));
-    // On x86_64 the radix is looked up (where the room needs it) ahead of the arithmetic, for at
-    // most the digits of an integer part below 2^(exponent + 64), which v is below; on i686,
-    // whose few registers the early call crowds, after it, for the integer digits found.
-    // A buffer with room for the most digits of any integer part below 2^64 and any radix needs
-    // neither the bound nor the lookup: every text fits there, whatever radix is counted.
-    const size_t radix = [&]() noexcept -> size_t {
-        if constexpr (kWordsOf64Bits) {
-            if (room.len <= static_cast<size_t>(kPointInScratch + places + MB_LEN_MAX)) [[unlikely]]
-                return room.radix_bytes(
-                    static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
-        }
-        return MB_LEN_MAX;
-    }();
-    const auto fits = [&](int integer_digits) {
-        if constexpr (kWordsOf64Bits)
-            return room.fits(static_cast<uint64_t>(integer_digits), radix);
-        else
-            return room.fits(static_cast<uint64_t>(integer_digits));
-    };
     // The digits as one number n = integer * 10^places + fraction where that fits a word (always
     // so in [1, 10), as exponent notation asks), else the integer part and the fraction apart.
     uint64_t n = 0;
@@ -98,7 +79,7 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int number_digits = decimal_length(n);
     const int integer_digits = !one_number ? decimal_length(d.integer)
                                : integer_zero ? 1 : number_digits - places;
-    if (!fits(integer_digits)) return -1;
+    if (!room.fits(static_cast<uint64_t>(integer_digits))) return -1;
 
     // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
     const bool from_integer = !integer_zero || places == 0 || significand == 0;
