@@ -1,11 +1,12 @@
 // The per-target primitives, and the one place that asks which target the library is built for:
-// QEFGCVT_WORDS_OF_64_BITS() (a function-like macro, so that a file testing it without this
-// header fails to compile rather than reading 0) is 1 on x86_64, whose words are 64 bits with
-// 128-bit products, divq and SSE2, and 0 on i686, whose words are 32 bits. Here are the
-// products, the divisions of two words by one, the SIMD digit writers (decimal, and hexadecimal:
-// hex_digits) and the reading of a long double's words, each in its target's form; everything else is written once on them and
-// chooses, where a target has a faster form of its own, by kWordsOf64Bits. (The x87 and the
-// floating-point environment's glue, x87/ and platform/, keep their own tests.)
+// QEFGCVT_WORDS_OF_64_BITS() (a function-like macro, so that a file testing it without this header
+// fails to compile rather than reading 0) is 1 on x86_64, whose words are 64 bits with 128-bit
+// products, divq and SSE2, and 0 on i686, whose words are 32 bits. Here are the products, the masks
+// of a condition (mask_of), the divisions of two words by one, the SIMD digit writers (decimal, and
+// hexadecimal: hex_digits) and the reading of a long double's words, each in its target's form;
+// everything else is written once on them and chooses, where a target has a faster form of its own,
+// by kWordsOf64Bits. (The x87 and the floating-point environment's glue, x87/ and platform/, keep
+// their own tests.)
 //
 // multiply(1u << 63, 10) is {high 4, low 1u << 63}: 2^63 * 10 = 4 * 2^64 + 2^63;
 // divide<uint64_t>(4, 1u << 63, 10u << 60) is {quotient 7, remainder 1u << 61}: 9 * 2^63 over
@@ -124,6 +125,19 @@ struct ProductWords {
 #endif
 
 // ---- two words over one ----
+
+// All ones where c holds, else 0, without a branch: for a word wider than a register (64 bits on
+// i686), one register's mask in both halves.
+template <class Word>
+inline constexpr Word mask_of(bool c) noexcept {
+    static_assert(sizeof(Word) == 4 || sizeof(Word) == 8);
+    if constexpr (sizeof(Word) == 8 && !kWordsOf64Bits) {
+        const uint32_t half = 0u - static_cast<uint32_t>(c);
+        return (static_cast<Word>(half) << 32) | half;
+    } else {
+        return static_cast<Word>(Word{0} - static_cast<Word>(c));
+    }
+}
 
 template <class Word>
 struct QuotientRemainder {

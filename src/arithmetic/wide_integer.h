@@ -107,19 +107,6 @@ inline Uint256 plus(Uint256 x, uint64_t addend) noexcept {
 
 // ---- two words over one ----
 
-// All ones where c holds, else 0, without a branch: for a word wider than a register (64 bits on
-// i686), one register's mask in both halves.
-template <class Word>
-inline constexpr Word mask_of(bool c) noexcept {
-    static_assert(sizeof(Word) == 4 || sizeof(Word) == 8);
-    if constexpr (sizeof(Word) == 8 && !kWordsOf64Bits) {
-        const uint32_t half = 0u - static_cast<uint32_t>(c);
-        return (static_cast<Word>(half) << 32) | half;
-    } else {
-        return static_cast<Word>(Word{0} - static_cast<Word>(c));
-    }
-}
-
 // A product of two words in two words, for 32- and 64-bit words.
 template <class Word>
 struct WordPair {
