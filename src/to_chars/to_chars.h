@@ -52,12 +52,18 @@ inline char* hex_encoding_to_chars(char* first, char* last, Encoding e, int prec
     return hex_text(first, last, negative, {e.significand, exponent}, precision);
 }
 
+// kHex where the exported function is, the text made there. Inlined through this one level, the
+// exported function's frame on i686 keeps the size it has without the hexadecimal text.
+inline char* hex_in_place(char* first, char* last, Encoding e, int precision) noexcept {
+    return hex_encoding_to_chars(first, last, e, precision);
+}
+
 inline char* to_chars(char* first, char* last, const long double& value, int format,
                       int precision) noexcept {
     if (format < kScientific || format > kHex || first == nullptr || last < first) return nullptr;
     // The encoding is read once, where the caller put the value, and travels in registers.
     const Encoding e = encoding(value);
-    if (format == kHex) return hex_encoding_to_chars(first, last, e, precision);
+    if (format == kHex) return hex_in_place(first, last, e, precision);
     return decimal_to_chars(first, last, e.significand, e.sign_exponent, format, precision);
 }
 
@@ -78,7 +84,7 @@ char* shortest_decimal_to_chars(char* first, char* last, uint64_t significand,
 inline char* to_chars_shortest(char* first, char* last, const long double& value, int format) noexcept {
     if (format < kShortestPlain || format > kHex || first == nullptr || last < first) return nullptr;
     const Encoding e = encoding(value);
-    if (format == kHex) return hex_encoding_to_chars(first, last, e, -1);
+    if (format == kHex) return hex_in_place(first, last, e, -1);
     return shortest_decimal_to_chars(first, last, e.significand, e.sign_exponent, format);
 }
 
