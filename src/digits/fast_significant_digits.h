@@ -26,7 +26,8 @@ inline constexpr int kMaxFastSignificantDigits = 19;
 
 // For v > 0 and 1 <= n <= kMaxFastSignificantDigits: the n digits as the integer *digits in
 // [10^(n - 1), 10^n) and *exponent, or false where the scaling leaves them open.
-inline bool fast_significant_integer(Magnitude v, int n, uint64_t* digits, int* exponent) noexcept {
+[[gnu::always_inline]] inline bool fast_significant_integer(Magnitude v, int n, uint64_t* digits,
+                                                         int* exponent) noexcept {
     QEFGCVT_ASSERT(v.significand != 0 && n >= 1 && n <= kMaxFastSignificantDigits);
     // floor(log10 v) is the estimate from v's bit count, or one more.
     const int low = floor_log10_pow2(bit_length(v.significand) + v.exponent - 1);
