@@ -41,8 +41,8 @@ long double random_positive(std::mt19937_64& rng) {
     return v == 0 ? LDBL_TRUE_MIN : v;
 }
 
-std::string text_of(const ShortestDigits& d) {
-    return std::string(d.digits(), static_cast<size_t>(d.count)) + "e" + std::to_string(d.exponent);
+std::string text_of(const DecimalDigits& d) {
+    return std::string(d.text, static_cast<size_t>(d.count)) + "e" + std::to_string(d.exponent);
 }
 
 // Every comparison the search takes from its scaled bounds gives the exact order's answer: each
@@ -190,8 +190,9 @@ TEST(Mpfr, ShortestDigitsReadBackAndNoneShorterDoes) {
     long proved = 0;
     for (long i = 0; i < cases; ++i) {
         const long double v = random_positive(rng);
-        const ShortestDigits d = shortest_digits(decode(v).magnitude());
-        const std::string digits(d.digits(), static_cast<size_t>(d.count));
+        char text[kShortestTextBytes];
+        const DecimalDigits d = shortest_digits(decode(v).magnitude(), text);
+        const std::string digits(d.text, static_cast<size_t>(d.count));
         ASSERT_TRUE(reader.reads_as(digits + "e" + std::to_string(d.exponent - d.count + 1), v)) << text_of(d);
         if (d.count > 1) {  // any shorter string lies at or beyond these two
             ASSERT_FALSE(reader.reads_as(rounded_digits(v, d.count - 1, MPFR_RNDD), v)) << text_of(d);

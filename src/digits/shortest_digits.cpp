@@ -7,12 +7,12 @@ namespace qefgcvt {
 
 // The one out-of-line instance of the search, which i686 calls. Where the target has 64-bit
 // words the search is inline at its callers (shortest_digits.h) and this is never called.
-ShortestDigits shortest::search_out_of_line(Magnitude v) noexcept {
+DecimalDigits shortest::search_out_of_line(Magnitude v, char* text) noexcept {
     if constexpr (kWordsOf64Bits) {
         QEFGCVT_ASSERT(!"called where the search is inline");
-        return ShortestDigits{};
+        return DecimalDigits::none();
     } else {
-        return search(v);
+        return search(v, text);
     }
 }
 

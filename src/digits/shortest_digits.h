@@ -8,46 +8,38 @@
 // the digits from below; every comparison the scaling's error leaves open is settled exactly
 // (digits/exact_order.h), so the result is exact.
 //
-// shortest_digits({0xC000000000000000, -63}) (1.5) gives "15", exponent 0; 0.1L gives "1",
+// shortest_digits({0xC000000000000000, -63}, text) (1.5) gives "15", exponent 0; 0.1L gives "1",
 // exponent -1; 2^-16445 gives "4", exponent -4951; LDBL_MAX "1189731495357231765", exponent 4932.
 #pragma once
 
 #include "arithmetic/primitives.h"
 #include "common/decoded.h"
+#include "digits/decimal_digits.h"
 
 namespace qefgcvt {
 
 // 2^64 * 10 > 10^20: no interval needs more than 21 digits.
 inline constexpr int kMaxShortestDigits = 21;
 
-// The text's bytes: the digits end by text[21], and 24 bytes may be read from any of them.
+// The bytes of the text the digits are made in: they end by text[21], and 24 bytes may be read
+// from any of them.
 inline constexpr int kShortestTextBytes = 48;
-
-// The digits at text[first .. first + count), first + count <= kMaxShortestDigits.
-struct ShortestDigits {
-    char text[kShortestTextBytes];
-    int first;
-    int count;
-    int exponent;  // of the first digit
-
-    const char* digits() const noexcept { return text + first; }
-};
 
 namespace shortest {
 // The search (shortest_search.h), inline, and one instance of it out of line
 // (shortest_digits.cpp).
-inline ShortestDigits search(Magnitude v) noexcept;
-ShortestDigits search_out_of_line(Magnitude v) noexcept;
+inline DecimalDigits search(Magnitude v, char* text) noexcept;
+DecimalDigits search_out_of_line(Magnitude v, char* text) noexcept;
 }  // namespace shortest
 
-// For v > 0. Where the target has 64-bit words inline, so that the layouts that call it keep
-// its count and exponent in registers; on i686, where that frame spills more than the call
-// costs, out of line.
-inline ShortestDigits shortest_digits(Magnitude v) noexcept {
+// For v > 0: the digits, made in text[0 .. kShortestTextBytes), as text there. Where the target
+// has 64-bit words inline, so that the layouts that call it keep the answer in registers; on
+// i686, where that frame spills more than the call costs, out of line.
+inline DecimalDigits shortest_digits(Magnitude v, char* text) noexcept {
     if constexpr (kWordsOf64Bits)
-        return shortest::search(v);
+        return shortest::search(v, text);
     else
-        return shortest::search_out_of_line(v);
+        return shortest::search_out_of_line(v, text);
 }
 
 }  // namespace qefgcvt
