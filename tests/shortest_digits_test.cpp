@@ -76,17 +76,18 @@ TEST(SignificantDigits, FastPathAgreesWithTheExactPath) {
     for (int i = 0; i < 200000; ++i) {
         const Magnitude m = decode(random_positive(rng)).magnitude();
         const int n = 1 + static_cast<int>(rng() % kMaxFastSignificantDigits);
-        char fast[40], exact[40];
-        int fast_exponent;
-        if (!fast_significant_digits(m, n, fast, &fast_exponent)) {
+        DecimalDigits fast;
+        if (!fast_answer(m, n, Direction::kNearestEven, &fast)) {
             ++open;
             continue;
         }
         ++decided;
+        ASSERT_EQ(fast.count, n);
+        char exact[40];
         const int exact_exponent =
             exact_significant_digits(m, n, Direction::kNearestEven, exact, sizeof exact);
-        ASSERT_EQ(std::string(fast, static_cast<size_t>(n)), std::string(exact, static_cast<size_t>(n)));
-        ASSERT_EQ(fast_exponent, exact_exponent);
+        ASSERT_EQ(std::to_string(fast.word), std::string(exact, static_cast<size_t>(n)));
+        ASSERT_EQ(fast.exponent, exact_exponent);
     }
     std::printf("decided %ld, left open %ld\n", decided, open);
     EXPECT_GT(open, 0);  // the classes hold ties
