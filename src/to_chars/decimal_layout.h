@@ -19,7 +19,7 @@
 #include "common/assert.h"
 #include "arithmetic/branchless.h"
 #include "arithmetic/decimal.h"
-#include "digits/decimal_digits.h"
+#include "digits/digits.h"
 #include "to_chars/exponent_text.h"
 
 namespace qefgcvt::to_chars {
