@@ -41,8 +41,8 @@ long double random_positive(std::mt19937_64& rng) {
     return v == 0 ? LDBL_TRUE_MIN : v;
 }
 
-std::string text_of(const ShortestDigits& d) {
-    return std::string(d.digits(), static_cast<size_t>(d.count)) + "e" + std::to_string(d.exponent);
+std::string text_of(const DecimalDigits& d) {
+    return std::string(d.text, static_cast<size_t>(d.count)) + "e" + std::to_string(d.exponent);
 }
 
 // Every comparison the search takes from its scaled bounds gives the exact order's answer: each
@@ -76,17 +76,18 @@ TEST(SignificantDigits, FastPathAgreesWithTheExactPath) {
     for (int i = 0; i < 200000; ++i) {
         const Magnitude m = decode(random_positive(rng)).magnitude();
         const int n = 1 + static_cast<int>(rng() % kMaxFastSignificantDigits);
-        char fast[40], exact[40];
-        int fast_exponent;
-        if (!fast_significant_digits(m, n, fast, &fast_exponent)) {
+        DecimalDigits fast;
+        if (!fast_answer(m, n, Direction::kNearestEven, &fast)) {
             ++open;
             continue;
         }
         ++decided;
+        ASSERT_EQ(fast.count, n);
+        char exact[40];
         const int exact_exponent =
             exact_significant_digits(m, n, Direction::kNearestEven, exact, sizeof exact);
-        ASSERT_EQ(std::string(fast, static_cast<size_t>(n)), std::string(exact, static_cast<size_t>(n)));
-        ASSERT_EQ(fast_exponent, exact_exponent);
+        ASSERT_EQ(std::to_string(fast.word), std::string(exact, static_cast<size_t>(n)));
+        ASSERT_EQ(fast.exponent, exact_exponent);
     }
     std::printf("decided %ld, left open %ld\n", decided, open);
     EXPECT_GT(open, 0);  // the classes hold ties
@@ -190,8 +191,9 @@ TEST(Mpfr, ShortestDigitsReadBackAndNoneShorterDoes) {
     long proved = 0;
     for (long i = 0; i < cases; ++i) {
         const long double v = random_positive(rng);
-        const ShortestDigits d = shortest_digits(decode(v).magnitude());
-        const std::string digits(d.digits(), static_cast<size_t>(d.count));
+        char text[kShortestTextBytes];
+        const DecimalDigits d = shortest_digits(decode(v).magnitude(), text);
+        const std::string digits(d.text, static_cast<size_t>(d.count));
         ASSERT_TRUE(reader.reads_as(digits + "e" + std::to_string(d.exponent - d.count + 1), v)) << text_of(d);
         if (d.count > 1) {  // any shorter string lies at or beyond these two
             ASSERT_FALSE(reader.reads_as(rounded_digits(v, d.count - 1, MPFR_RNDD), v)) << text_of(d);

@@ -10,22 +10,24 @@
 //    digits/fast_fixed.h (which a layout may also take as they are, fast_fixed); exact:
 //    digits/exact_digits.h.
 // 2. The first n significant digits (significant_digits, and trimmed_significant_digits for
-//    texts that keep fewer than they round at): digits d.ddd at buf with the decimal exponent.
-//    Fast: digits/fast_significant_digits.h (the digits as one word, fast_significant_integer);
-//    exact: digits/significant_digits.cpp.
+//    texts that keep fewer than they round at): the answer of digits/decimal_digits.h, the
+//    digits d.ddd as one word where the fast path made them, else as text at buf, with the
+//    decimal exponent. Fast: digits/fast_significant_digits.h; exact:
+//    digits/significant_digits.cpp, digits/trimmed_digits.cpp.
 // 3. The shortest digits that read back (shortest_digits): digits, count and exponent. Fast:
 //    the scaled bounds of digits/shortest_search.h; exact: digits/exact_order.h, each
 //    comparison the scaling leaves open.
 //
 // digits_at_places({0x8000000000000000, -66} (0.125), kNearestEven, DigitRoom::bare(2, 8),
 // &decpt, buf) writes "12" with decpt 0; significant_digits(1.5, 1, kNearestEven, buf, 8)
-// writes "2" and returns 0; shortest_digits(0.1L) is "1" with exponent -1.
+// is the word 2 with exponent 0; shortest_digits(0.1L) is "1" with exponent -1.
 #pragma once
 
 #include <cstddef>
 
 #include "arithmetic/rounding.h"
 #include "common/decoded.h"
+#include "digits/decimal_digits.h"
 #include "digits/digit_room.h"
 #include "digits/exact_digits.h"
 #include "digits/fast_digits.h"

@@ -5,9 +5,8 @@
 // Undecided cases (about 2^-58 of random inputs, and none that the slack does not cover) go to
 // the exact path (significant_digits.h).
 //
-// fast_significant_digits({0xC000000000000000, -63} (1.5), 1, buf, &exponent) writes "2", sets
-// exponent 0 and returns true; 2^-16445 with 4 digits writes "3645", exponent -4951;
-// fast_significant_integer gives the same digits as the integers 2 and 3645.
+// fast_significant_integer({0xC000000000000000, -63} (1.5), 1, &digits, &exponent) sets digits 2,
+// exponent 0 and returns true; 2^-16445 with 4 digits gives 3645, exponent -4951.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +25,8 @@ inline constexpr int kMaxFastSignificantDigits = 19;
 
 // For v > 0 and 1 <= n <= kMaxFastSignificantDigits: the n digits as the integer *digits in
 // [10^(n - 1), 10^n) and *exponent, or false where the scaling leaves them open.
-inline bool fast_significant_integer(Magnitude v, int n, uint64_t* digits, int* exponent) noexcept {
+[[gnu::always_inline]] inline bool fast_significant_integer(Magnitude v, int n, uint64_t* digits,
+                                                         int* exponent) noexcept {
     QEFGCVT_ASSERT(v.significand != 0 && n >= 1 && n <= kMaxFastSignificantDigits);
     // floor(log10 v) is the estimate from v's bit count, or one more.
     const int low = floor_log10_pow2(bit_length(v.significand) + v.exponent - 1);
@@ -57,15 +57,6 @@ inline bool fast_significant_integer(Magnitude v, int n, uint64_t* digits, int* 
     }
     *digits = integer;
     *exponent = first;
-    return true;
-}
-
-// For v > 0 and 1 <= n <= kMaxFastSignificantDigits: n digits at buf and *exponent, or false
-// where the scaling leaves them open (buf then unspecified).
-inline bool fast_significant_digits(Magnitude v, int n, char* buf, int* exponent) noexcept {
-    uint64_t digits;
-    if (!fast_significant_integer(v, n, &digits, exponent)) return false;
-    write_up_to_twenty_digits(digits, n, buf);
     return true;
 }
 

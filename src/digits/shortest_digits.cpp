@@ -4,6 +4,6 @@
 
 namespace qefgcvt {
 
-ShortestDigits shortest_digits(Magnitude v) noexcept { return shortest::search(v); }
+DecimalDigits shortest_digits(Magnitude v, char* text) noexcept { return shortest::search(v, text); }
 
 }  // namespace qefgcvt

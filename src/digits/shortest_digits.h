@@ -8,31 +8,24 @@
 // the digits from below; every comparison the scaling's error leaves open is settled exactly
 // (digits/exact_order.h), so the result is exact.
 //
-// shortest_digits({0xC000000000000000, -63}) (1.5) gives "15", exponent 0; 0.1L gives "1",
+// shortest_digits({0xC000000000000000, -63}, text) (1.5) gives "15", exponent 0; 0.1L gives "1",
 // exponent -1; 2^-16445 gives "4", exponent -4951; LDBL_MAX "1189731495357231765", exponent 4932.
 #pragma once
 
 #include "common/decoded.h"
+#include "digits/decimal_digits.h"
 
 namespace qefgcvt {
 
 // 2^64 * 10 > 10^20: no interval needs more than 21 digits.
 inline constexpr int kMaxShortestDigits = 21;
 
-// The text's bytes: the digits end by text[21], and 24 bytes may be read from any of them.
+// The bytes of the text the digits are made in: they end by text[21], and 24 bytes may be read
+// from any of them.
 inline constexpr int kShortestTextBytes = 48;
 
-// The digits at text[first .. first + count), first + count <= kMaxShortestDigits.
-struct ShortestDigits {
-    char text[kShortestTextBytes];
-    int first;
-    int count;
-    int exponent;  // of the first digit
-
-    const char* digits() const noexcept { return text + first; }
-};
-
-// For v > 0: the search of shortest_search.h, out of line (shortest_digits.cpp).
-ShortestDigits shortest_digits(Magnitude v) noexcept;
+// For v > 0: the digits, made in text[0 .. kShortestTextBytes), as text there: the search of
+// shortest_search.h, out of line (shortest_digits.cpp).
+DecimalDigits shortest_digits(Magnitude v, char* text) noexcept;
 
 }  // namespace qefgcvt

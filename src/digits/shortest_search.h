@@ -2,7 +2,7 @@
 // decimal place by one 128-bit power of ten, its comparisons taken from the scaled bounds where
 // they decide and settled exactly (exact_order.h) where they do not.
 //
-// shortest::search(v) gives what shortest_digits(v) gives, for every v > 0;
+// shortest::search(v, text) gives what shortest_digits(v, text) gives, for every v > 0;
 // shortest::order(scaled(interval_of(v), q).upper, n) is order_of_scaled's answer for its bound.
 #pragma once
 
@@ -138,7 +138,7 @@ enum class Found { kDigits, kNone };
 // The digits at 10^(q + 1) or 10^q, for an interval at most 10^(q + 1) wide and, where it is
 // at least 10^q wide, holding an integer at 10^q: kNone where it holds none (an interval narrower
 // than 10^q).
-inline Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
+inline Found digits_at(const Interval& v, int q, char* text, DecimalDigits& out) noexcept {
     const ScaledInterval s = scaled(v, q + 1);
     // The largest integer in the interval at 10^(q + 1), if any: the one with fewest digits.
     const Uint128 top = s.upper.integer;
@@ -152,11 +152,10 @@ inline Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     const int lower = order(s.lower, u);
     if (lower < 0 || (lower == 0 && v.closed)) {
         QEFGCVT_ASSERT(u.high == 0 && u.low != 0);
-        out.first = write_ending_at(u.low, out.text, 20);
+        const int first = write_ending_at(u.low, text, 20);
         int end = 20;
-        while (out.text[end - 1] == '0') --end;
-        out.count = end - out.first;
-        out.exponent = q + 1 + (20 - out.first) - 1;
+        while (text[end - 1] == '0') --end;
+        out = DecimalDigits::of_text(text + first, end - first, q + 1 + (20 - first) - 1);
         return Found::kDigits;
     }
     // At 10^q: the integer nearest the value, a tie to even, moved into the interval. It is
@@ -203,10 +202,9 @@ inline Found digits_at(const Interval& v, int q, ShortestDigits& out) noexcept {
     QEFGCVT_ASSERT(last >= -1 && last <= 9 && last != 0);
     const uint64_t high = last < 0 ? tens - 1 : tens;
     const char final_digit = static_cast<char>('0' + (last < 0 ? last + 10 : last));
-    out.first = high == 0 ? 20 : write_ending_at(high, out.text, 20);
-    out.text[20] = final_digit;
-    out.count = 21 - out.first;
-    out.exponent = q + out.count - 1;
+    const int first = high == 0 ? 20 : write_ending_at(high, text, 20);
+    text[20] = final_digit;
+    out = DecimalDigits::of_text(text + first, 21 - first, q + (21 - first) - 1);
     return Found::kDigits;
 }
 
@@ -219,12 +217,12 @@ inline int trailing_zero_digits(const char* text) noexcept {
     return zeros;
 }
 
-// What digits_at(v, q, out) gives, where the scaled bounds decide every comparison it
+// What digits_at(v, q, text, out) gives, where the scaled bounds decide every comparison it
 // makes and it finds the digits at its first place or the nearest at 10^q inside the interval
 // (so at most one call of digits_at): true and the digits in out; else false, out unchanged.
 // Both candidates are made and one is taken with no branch on which: for targets with 64-bit
 // words, which the search asks first.
-inline bool decided_digits(const Interval& v, int q, ShortestDigits& out) noexcept {
+inline bool decided_digits(const Interval& v, int q, char* text, DecimalDigits& out) noexcept {
     const ScaledInterval s = scaled(v, q + 1);
     const uint64_t slack = s.upper.slack;
     // The upper bound strictly between top and top + 1 (order against both decided): its
@@ -250,12 +248,11 @@ inline bool decided_digits(const Interval& v, int q, ShortestDigits& out) noexce
     const uint64_t high = found ? top : tens;
     const bool none = high == 0;  // a single digit at 10^q
     const int length = decimal_length(high);
-    write_twenty_digits(high, out.text);
-    const int zeros = trailing_zero_digits(out.text);
-    out.text[20] = static_cast<char>('0' + last);
-    out.first = 20 - length + none;
-    out.count = found ? length - zeros : length + 1 - none;
-    out.exponent = q + length - none;
+    write_twenty_digits(high, text);
+    const int zeros = trailing_zero_digits(text);
+    text[20] = static_cast<char>('0' + last);
+    out = DecimalDigits::of_text(text + 20 - length + none,
+                                 found ? length - zeros : length + 1 - none, q + length - none);
     return true;
 }
 
@@ -268,14 +265,14 @@ inline Interval interval_of(Magnitude v) noexcept {
     return {m, narrow_below, v.exponent - 2, (m & 1) == 0};
 }
 
-inline ShortestDigits search(Magnitude v) noexcept {
+inline DecimalDigits search(Magnitude v, char* text) noexcept {
     const Interval interval = interval_of(v);
-    ShortestDigits out;
+    DecimalDigits out;
     int q = floor_log10_pow2(v.exponent);  // 10^q <= 2^e, the interval's width, < 10^(q + 1)
-    if (decided_digits(interval, q, out)) return out;
-    if (digits_at(interval, q, out) == Found::kNone) {
+    if (decided_digits(interval, q, text, out)) return out;
+    if (digits_at(interval, q, text, out) == Found::kNone) {
         QEFGCVT_ASSERT(interval.narrow_below);  // 3/4 of 2^e may be below 10^q
-        const Found found = digits_at(interval, q - 1, out);
+        const Found found = digits_at(interval, q - 1, text, out);
         QEFGCVT_ASSERT(found == Found::kDigits);
         (void)found;
     }

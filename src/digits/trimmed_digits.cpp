@@ -125,11 +125,9 @@ Tail take_fraction(BinaryFraction& f, TrimmedDigits& digits) noexcept {
     return digits.finish(take_fraction(f, digits), direction, exponent);
 }
 
-}  // namespace
-
-int trimmed_significant_digits(Magnitude v, int n, Direction direction, char* buf, size_t room,
-                               int* exponent) noexcept {
-    QEFGCVT_ASSERT(v.significand != 0 && n >= 1);
+// The count of the digits kept, -1 where they do not fit, and *exponent.
+int trimmed_digits_at(Magnitude v, int n, Direction direction, char* buf, size_t room,
+                      int* exponent) noexcept {
     if (v.exponent < 0) {
         const IntegerAndFraction parts = split_at_point(v.significand, -v.exponent);
         return trimmed_word_and_fraction(parts.integer, parts.fraction, parts.bits, n, direction,
@@ -139,6 +137,17 @@ int trimmed_significant_digits(Magnitude v, int n, Direction direction, char* bu
         return trimmed_word_and_fraction(v.significand << v.exponent, 0, 1, n, direction, buf,
                                          room, exponent);
     return trimmed_long_integer(v, n, direction, buf, room, exponent);
+}
+
+}  // namespace
+
+DecimalDigits trimmed_significant_digits(Magnitude v, int n, Direction direction, char* buf,
+                                         size_t room) noexcept {
+    QEFGCVT_ASSERT(v.significand != 0 && n >= 1);
+    int exponent = 0;
+    const int count = trimmed_digits_at(v, n, direction, buf, room, &exponent);
+    if (count < 0) return DecimalDigits::none();
+    return DecimalDigits::of_text(buf, count, exponent);
 }
 
 }  // namespace qefgcvt

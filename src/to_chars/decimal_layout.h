@@ -17,7 +17,9 @@
 #include <cstring>
 
 #include "common/assert.h"
+#include "arithmetic/branchless.h"
 #include "arithmetic/decimal.h"
+#include "digits/digits.h"
 #include "to_chars/exponent_text.h"
 
 namespace qefgcvt::to_chars {
@@ -33,6 +35,14 @@ static_assert(kMostRoomyDigits + 1 + kDigitCopy <= kRoomyBytes &&
 
 inline bool roomy(const char* out, const char* last) noexcept {
     return static_cast<size_t>(last - out) >= kRoomyBytes;
+}
+
+// The answer's digits as text: its own, or its word's written at room[0 .. 19).
+inline const char* text_of(const DecimalDigits& d, char* room) noexcept {
+    QEFGCVT_ASSERT(d.made());
+    if (!d.in_word()) return d.text;
+    write_up_to_twenty_digits(d.word, d.count, room);
+    return room;
 }
 
 // d.ddde+XX of `count` >= 1 digits at digits[0 .. count) (a '.' after the first where `point`),
@@ -127,6 +137,46 @@ inline char* roomy_scientific_of(char* out, uint64_t digits, int count, int show
     return write_exponent(out + shown + (shown > 1), exponent);
 }
 
+// The n digits of `digits` less their trailing zeros: how many are left, at least 1. Counted on
+// the integer, which is ready before its text.
+inline int count_without_trailing_zeros(uint64_t digits, int n) noexcept {
+    while (n > 1 && digits % 10 == 0) {
+        digits /= 10;
+        --n;
+    }
+    return n;
+}
+
+// The fixed text of the n <= 19 digits of `digits`, in [10^(n - 1), 10^n), less their trailing
+// zeros, with exponent X, into a roomy buffer: the digits are written as the 19 of
+// digits x 10^(19 - n), the first n then zeros, so that no branch follows n (the scientific
+// text of them is roomy_scientific_of's). For -4 <= X < 19, with no branch on X: the 19 on the
+// stack, then copied after a lead ("0.000" for X < 0, where the digits start -X places after
+// the point; none else), then the digits after the integer part's X + 1 (after all of them for
+// X < 0) copied one place on and a point before them, whether or not any are kept: the zeros
+// after the n digits fill an integer part longer than them. The end chosen by masks. Up to 43
+// bytes from out.
+inline char* roomy_trimmed_fixed_of(char* out, uint64_t digits, int n, int exponent) noexcept {
+    QEFGCVT_ASSERT(n >= 1 && n <= kMaxPowerOfTen64 && digits >= kPowersOfTen[n - 1] &&
+                   digits < kPowersOfTen[n] && exponent >= -4 && exponent < kMaxPowerOfTen64);
+    constexpr int kFraction = kMaxPowerOfTen64 - 1;  // the digits after a point: at most 18
+    static_assert(5 + kMaxPowerOfTen64 + 1 + kFraction <= kRoomyBytes);  // "0.000", 19, '.'
+    char scratch[kMaxPowerOfTen64 + kDigitCopy];  // what the copies read past the 19 too
+    write_up_to_twenty_digits(digits * kPowersOfTen[kMaxPowerOfTen64 - n], kMaxPowerOfTen64,
+                              scratch);
+    const int count = count_without_trailing_zeros(digits, n);
+    const bool small = exponent < 0;
+    const int lead = choose(small, 1 - exponent, 0);
+    const int integer = choose(small, count, exponent + 1);
+    std::memcpy(out, "0.000000", 8);
+    char* const first = out + lead;
+    std::memcpy(first, scratch, kDigitCopy);
+    first[integer] = '.';
+    std::memcpy(first + integer + 1, scratch + integer, 16);
+    std::memcpy(first + integer + 1 + kFraction - 8, scratch + integer + kFraction - 8, 8);
+    return first + choose(count > integer, count + 1, integer);
+}
+
 // The places at which roomy_fixed lays out: exponents -8 .. 20.
 inline bool roomy_fixed_reach(int exponent) noexcept { return exponent >= -8 && exponent <= 20; }
 
@@ -149,6 +199,19 @@ inline char* roomy_fixed(char* out, const char* digits, int count, int exponent)
     out[integer] = '.';
     std::memcpy(out + integer + 1, digits + integer, kDigitCopy);
     return out + n + 1;
+}
+
+// d.ddde+XX of the answer's digits, every one of them: from the word in fixed stores where the
+// buffer is roomy, from text of up to 21 digits in copies, else exactly; `room` holds
+// kMaxPowerOfTen64 bytes for the word's text.
+inline char* scientific_of(char* out, char* last, const DecimalDigits& d, char* room) noexcept {
+    QEFGCVT_ASSERT(d.made());
+    if (roomy(out, last)) {
+        if (d.in_word()) return roomy_scientific_of(out, d.word, d.count, d.count, d.exponent);
+        if (d.count <= kMostRoomyDigits) return roomy_scientific(out, d.text, d.count, d.exponent);
+    }
+    const size_t count = static_cast<size_t>(d.count);
+    return exact_scientific(out, last, text_of(d, room), count, count > 1, d.exponent);
 }
 
 }  // namespace qefgcvt::to_chars

@@ -5,13 +5,13 @@
 // [out, last) with no terminator, the end or nullptr where it does not fit.
 //
 // A value has no more significant digits than from its first to the place of its last fraction
-// bit: where the precision asks more, those are its digits and the rest zeros, removed. Up to
-// 19 digits to nearest into a roomy buffer, where the 128-bit scaling decides them, the rounded
-// digits come as an integer (fast_significant_integer), their trailing zeros are counted on it
-// and they are written as 19 digits whatever their count, with no branch on it. Elsewhere the
-// digits are made on the stack where they are few, else kept in the caller's buffer as far as
-// it reaches (digits/trimmed_digits.h); up to 21 digits into a roomy buffer, they are laid out in
-// copies of 24 bytes (decimal_layout.h).
+// bit: where the precision asks more, those are its digits and the rest zeros, removed. The
+// digits are the engine's answer (digits/digits.h): where it comes as a word into a roomy buffer,
+// its trailing zeros are counted on it and it is written as 19 digits whatever their count, with
+// no branch on it (roomy_trimmed_fixed_of, roomy_scientific_of). Else the digits are text, made on
+// the stack where they are few, else kept in the caller's buffer as far as it reaches
+// (trimmed_significant_digits); up to 21 digits into a roomy buffer, they are laid out in copies
+// of 24 bytes (decimal_layout.h).
 //
 // general_text(out, last, 1.5, 6, kNearestEven) writes "1.5"; 1e6 at 6 "1e+06"; 0.0001 "0.0001";
 // 123456 at 3 "1.23e+05"; 9.96 at 2 "10".
@@ -43,44 +43,37 @@ inline int significant_digits_at_most(Magnitude v) noexcept {
     return digits < kMaxSignificantDigits ? digits : kMaxSignificantDigits;
 }
 
-// The n digits of `digits` less their trailing zeros: how many are left, at least 1. Counted on
-// the integer, which is ready before its text.
-inline int count_without_trailing_zeros(uint64_t digits, int n) noexcept {
-    while (n > 1 && digits % 10 == 0) {
-        digits /= 10;
-        --n;
-    }
-    return n;
+// %g's choice: fixed notation where the precision > X >= -4.
+inline bool fixed_at_precision(int precision, int exponent) noexcept {
+    return precision > exponent && exponent >= -4;
 }
 
-// The fixed text of the n <= 19 digits of `digits`, in [10^(n - 1), 10^n), less their trailing
-// zeros, with exponent X, into a roomy buffer: the digits are written as the 19 of
-// digits x 10^(19 - n), the first n then zeros, so that no branch follows n (the scientific
-// text of them is roomy_scientific_of's). For -4 <= X < 19, with no branch on X: the 19 on the
-// stack, then copied after a lead ("0.000" for X < 0, where the digits start -X places after
-// the point; none else), then the digits after the integer part's X + 1 (after all of them for
-// X < 0) copied one place on and a point before them, whether or not any are kept: the zeros
-// after the n digits fill an integer part longer than them. The end chosen by masks. Up to 43
-// bytes from out.
-inline char* roomy_trimmed_fixed_of(char* out, uint64_t digits, int n, int exponent) noexcept {
-    QEFGCVT_ASSERT(n >= 1 && n <= kMaxPowerOfTen64 && digits >= kPowersOfTen[n - 1] &&
-                   digits < kPowersOfTen[n] && exponent >= -4 && exponent < kMaxPowerOfTen64);
-    constexpr int kFraction = kMaxPowerOfTen64 - 1;  // the digits after a point: at most 18
-    static_assert(5 + kMaxPowerOfTen64 + 1 + kFraction <= kRoomyBytes);  // "0.000", 19, '.'
-    char scratch[kMaxPowerOfTen64 + kDigitCopy];  // what the copies read past the 19 too
-    write_up_to_twenty_digits(digits * kPowersOfTen[kMaxPowerOfTen64 - n], kMaxPowerOfTen64,
-                              scratch);
-    const int count = count_without_trailing_zeros(digits, n);
-    const bool small = exponent < 0;
-    const int lead = choose(small, 1 - exponent, 0);
-    const int integer = choose(small, count, exponent + 1);
-    std::memcpy(out, "0.000000", 8);
-    char* const first = out + lead;
-    std::memcpy(first, scratch, kDigitCopy);
-    first[integer] = '.';
-    std::memcpy(first + integer + 1, scratch + integer, 16);
-    std::memcpy(first + integer + 1 + kFraction - 8, scratch + integer + kFraction - 8, 8);
-    return first + choose(count > integer, count + 1, integer);
+// The exact fixed or scientific text of `count` digits without trailing zeros, exponent X.
+inline char* exact_general(char* out, char* last, const char* digits, size_t count, int exponent,
+                           bool fixed) noexcept {
+    if (fixed) return exact_fixed(out, last, digits, count, exponent);
+    return exact_scientific(out, last, digits, count, count > 1, exponent);
+}
+
+// The general text of the answer d, its digits those of `precision` or fewer, the value's all.
+inline char* general_of(char* out, char* last, const DecimalDigits& d, int precision) noexcept {
+    if (d.in_word() && roomy(out, last)) [[likely]] {
+        if (fixed_at_precision(precision, d.exponent))
+            return roomy_trimmed_fixed_of(out, d.word, d.count, d.exponent);
+        return roomy_scientific_of(out, d.word, d.count, count_without_trailing_zeros(d.word, d.count),
+                                   d.exponent);
+    }
+    const bool fixed = fixed_at_precision(precision, d.exponent);
+    char room[kMaxPowerOfTen64];  // a word's text
+    const char* const digits = text_of(d, room);
+    size_t count = static_cast<size_t>(d.count);
+    while (count > 1 && digits[count - 1] == '0') --count;
+    if (count <= kMostRoomyDigits && roomy(out, last)) {
+        const int c = static_cast<int>(count);
+        if (!fixed) return roomy_scientific(out, digits, c, d.exponent);
+        if (roomy_fixed_reach(d.exponent)) return roomy_fixed(out, digits, c, d.exponent);
+    }
+    return exact_general(out, last, digits, count, d.exponent, fixed);
 }
 
 inline char* general_text(char* out, char* last, Magnitude v, int precision,
@@ -98,39 +91,17 @@ inline char* general_text(char* out, char* last, Magnitude v, int precision,
         const int bound = significant_digits_at_most(v);
         n = n < bound ? n : bound;
     }
-    uint64_t integer_digits;
-    int fast_exponent;
-    if (direction == Direction::kNearestEven && n <= kMaxFastSignificantDigits &&
-        roomy(out, last) && fast_significant_integer(v, n, &integer_digits, &fast_exponent))
-        [[likely]] {
-        if (precision > fast_exponent && fast_exponent >= -4)
-            return roomy_trimmed_fixed_of(out, integer_digits, n, fast_exponent);
-        return roomy_scientific_of(out, integer_digits, n,
-                                   count_without_trailing_zeros(integer_digits, n), fast_exponent);
+    if (n > kDigitsOnStack) {  // kept in the caller's buffer as far as it reaches
+        const DecimalDigits d = trimmed_significant_digits(v, n, direction, out,
+                                                           static_cast<size_t>(last - out));
+        if (!d.made()) return nullptr;
+        return exact_general(out, last, d.text, static_cast<size_t>(d.count), d.exponent,
+                             fixed_at_precision(precision, d.exponent));
     }
-    char scratch[kDigitScratchBytes];
-    const char* digits = scratch;
-    int exponent;
-    size_t count;
-    if (n <= kDigitsOnStack) {
-        exponent = significant_digits(v, n, direction, scratch, sizeof scratch);
-        count = static_cast<size_t>(n);
-        while (count > 1 && scratch[count - 1] == '0') --count;
-        if (count <= kMostRoomyDigits && roomy(out, last)) {
-            const int c = static_cast<int>(count);
-            if (!(precision > exponent && exponent >= -4)) return roomy_scientific(out, scratch, c, exponent);
-            if (roomy_fixed_reach(exponent)) return roomy_fixed(out, scratch, c, exponent);
-        }
-    } else {
-        const int kept = trimmed_significant_digits(v, n, direction, out,
-                                                    static_cast<size_t>(last - out), &exponent);
-        if (kept < 0) return nullptr;
-        digits = out;
-        count = static_cast<size_t>(kept);
-    }
-    if (precision > exponent && exponent >= -4)
-        return exact_fixed(out, last, digits, count, exponent);
-    return exact_scientific(out, last, digits, count, count > 1, exponent);
+    return laid_out_significant_digits<kDigitsOnStack>(
+        v, n, direction, [out, last, precision](const DecimalDigits& d) noexcept {
+            return general_of(out, last, d, precision);
+        });
 }
 
 }  // namespace qefgcvt::to_chars

@@ -32,30 +32,31 @@ inline constexpr int kGeneralShortestPrecision = 6;
 static_assert(kMaxShortestDigits <= kMostRoomyDigits &&
               kMaxShortestDigits + kDigitCopy <= kShortestTextBytes);
 
-inline char* shortest_fixed(char* out, char* last, Magnitude v, const ShortestDigits& d) noexcept {
+inline char* shortest_fixed(char* out, char* last, Magnitude v, const DecimalDigits& d) noexcept {
     if (v.exponent > 0) return fixed_text(out, last, v, 0, Direction::kNearestEven);
     if (roomy(out, last) && roomy_fixed_reach(d.exponent))
-        return roomy_fixed(out, d.digits(), d.count, d.exponent);
-    return exact_fixed(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
+        return roomy_fixed(out, d.text, d.count, d.exponent);
+    return exact_fixed(out, last, d.text, static_cast<size_t>(d.count), d.exponent);
 }
 
-inline char* shortest_scientific(char* out, char* last, const ShortestDigits& d) noexcept {
-    if (roomy(out, last)) return roomy_scientific(out, d.digits(), d.count, d.exponent);
-    return exact_scientific(out, last, d.digits(), static_cast<size_t>(d.count), d.count > 1,
+inline char* shortest_scientific(char* out, char* last, const DecimalDigits& d) noexcept {
+    if (roomy(out, last)) return roomy_scientific(out, d.text, d.count, d.exponent);
+    return exact_scientific(out, last, d.text, static_cast<size_t>(d.count), d.count > 1,
                              d.exponent);
 }
 
 // For v > 0 and format kShortestPlain or a decimal one.
 inline char* shortest_text(char* out, char* last, Magnitude v, int format) noexcept {
-    const ShortestDigits d = shortest_digits(v);
+    char text[kShortestTextBytes];
+    const DecimalDigits d = shortest_digits(v, text);
     switch (format) {
         case kFixed: return shortest_fixed(out, last, v, d);
         case kScientific: return shortest_scientific(out, last, d);
         case kGeneral:
             if (d.exponent < -4 || d.exponent >= kGeneralShortestPrecision)
                 return shortest_scientific(out, last, d);
-            if (roomy(out, last)) return roomy_fixed(out, d.digits(), d.count, d.exponent);
-            return exact_fixed(out, last, d.digits(), static_cast<size_t>(d.count), d.exponent);
+            if (roomy(out, last)) return roomy_fixed(out, d.text, d.count, d.exponent);
+            return exact_fixed(out, last, d.text, static_cast<size_t>(d.count), d.exponent);
         default: break;
     }
     const size_t count = static_cast<size_t>(d.count);
