@@ -133,15 +133,17 @@ int compare_with_integer(const SignificandText& text, int64_t point, Uint128 t, 
     TextDigits digits(text);
     Limbs<kIntegerLimbs> x;
     int words = 0;
-    for (int left = static_cast<int>(point) + 1; left > 0;) {
-        const int count = left < kPassDigits ? left : kPassDigits;
-        const Word chunk = static_cast<Word>(digits.next(count));
-        const Word carry = multiply_add(x.limb, 0, words, static_cast<Word>(kPowersOfTen[count]), chunk);
+    int left = static_cast<int>(point) + 1;
+    if (const int head = left % kPassDigits; head != 0) {  // the digits above whole passes
+        set_word_at(x.limb, words++, static_cast<Word>(digits.next(head)));
+        left -= head;
+    }
+    for (; left > 0; left -= kPassDigits) {
+        const Word carry = multiply_add(x.limb, 0, words, kPassBase, static_cast<Word>(digits.next(kPassDigits)));
         if (carry != 0) {
             QEFGCVT_ASSERT((words + 1) * kWordLimbs <= kIntegerLimbs);
             set_word_at(x.limb, words++, carry);
         }
-        left -= count;
     }
     x.size = words * kWordLimbs;
     const int x_bits = bit_length(x), b_bits = bit_length(t) + e;
