@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 1000000; ++i) million += static_cast<char>('0' + rng() % 10);
     if (!add_long_text("million_digits", "one text of 10^6 random significant digits", million, pools)) return 1;
     if (!add_long_text("million_digits_twin",
-                       "one text of 10^6 significant digits: the midpoint of the two least denormals, "
-                       "then a 1 at the end",
+                       "one text of 10^6 significant digits: the 11,496 of the midpoint of the two "
+                       "least denormals, then 0s and a 1",
                        midpoint_twin(), pools))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
