@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -139,6 +140,43 @@ bool check(const std::vector<std::string>& texts, bool doubles) {
     return true;
 }
 
+// A long text a class of its own, each peer reading it whole, timed in microseconds; false where
+// a peer disagrees on it.
+bool add_long_text(const std::string& name, const char* description, const std::string& text,
+                   std::vector<std::vector<std::string>>& pools) {
+    pools.push_back({text});
+    const auto& one = pools.back();
+    if (!check(one, false)) return false;
+    benchmark::AddCustomContext("class " + name, description);
+    add(name + "/qefgcvt_strtold", one, qefgcvt_strtold_peer)->Unit(benchmark::kMicrosecond);
+    add(name + "/strtold", one, strtold_peer)->Unit(benchmark::kMicrosecond);
+    add(name + "/qefgcvt_from_chars", one, qefgcvt_from_chars_peer)->Unit(benchmark::kMicrosecond);
+    add(name + "/std_from_chars", one, std_from_chars_peer)->Unit(benchmark::kMicrosecond);
+    return true;
+}
+
+// The text whose decision reads the most digits, as 10^6 significant ones: 3 * 2^-16446, the
+// midpoint of the two least denormals (2^-16445's exact digits times 1.5, 11,496 of them), then
+// 0s and a final 1 just above it.
+std::string midpoint_twin() {
+    std::vector<char> buf(12000);
+    char* end = qefgcvt_to_chars(buf.data(), buf.data() + buf.size(), LDBL_TRUE_MIN, QEFGCVT_SCIENTIFIC, 11600);
+    std::string least(buf.data(), end);  // d.ddd..e-4951
+    least = least.substr(0, least.find('e'));
+    least.erase(1, 1);
+    least.erase(least.find_last_not_of('0') + 1);
+    std::string mid(least.size() + 1, '0');  // least * 15, a digit longer
+    int carry = 0;
+    for (size_t i = least.size(); i-- > 0;) {
+        const int d = (least[i] - '0') * 15 + carry;
+        mid[i + 1] = static_cast<char>('0' + d % 10);
+        carry = d / 10;
+    }
+    mid[0] = static_cast<char>('0' + carry);  // 5: 3.6 * 15 = 54.7
+    const std::string text = "0." + std::string(4950, '0') + mid;
+    return text + std::string(1000000 - mid.size() - 1, '0') + "1";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,7 +187,7 @@ int main(int argc, char** argv) {
     }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     static std::vector<std::vector<std::string>> pools;
-    pools.reserve(std::size(kClasses) + 1);
+    pools.reserve(std::size(kClasses) + 2);
     for (const TextClass& c : kClasses) {
         pools.push_back(texts_of(c));
         const auto& texts = pools.back();
@@ -163,18 +201,16 @@ int main(int argc, char** argv) {
         if (c.doubles)
             add(name + "/fast_float_double", texts, fast_float_peer);
     }
-    // One text of 10^6 significant digits: "0." and random digits.
+    // Texts of 10^6 significant digits, read whole: random digits, and the deepest decision.
     std::mt19937_64 rng(1000000);
     std::string million = "0.";
     for (int i = 0; i < 1000000; ++i) million += static_cast<char>('0' + rng() % 10);
-    pools.push_back({million});
-    const auto& one = pools.back();
-    if (!check(one, false)) return 1;
-    benchmark::AddCustomContext("class million_digits", "one text of 10^6 random significant digits");
-    add("million_digits/qefgcvt_strtold", one, qefgcvt_strtold_peer)->Unit(benchmark::kMicrosecond);
-    add("million_digits/strtold", one, strtold_peer)->Unit(benchmark::kMicrosecond);
-    add("million_digits/qefgcvt_from_chars", one, qefgcvt_from_chars_peer)->Unit(benchmark::kMicrosecond);
-    add("million_digits/std_from_chars", one, std_from_chars_peer)->Unit(benchmark::kMicrosecond);
+    if (!add_long_text("million_digits", "one text of 10^6 random significant digits", million, pools)) return 1;
+    if (!add_long_text("million_digits_twin",
+                       "one text of 10^6 significant digits: the 11,496 of the midpoint of the two "
+                       "least denormals, then 0s and a 1",
+                       midpoint_twin(), pools))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

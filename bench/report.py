@@ -101,8 +101,8 @@ FROM_CHARS_TARGETS = {
 }
 # The most qefgcvt::from_chars aims to take over fast_float reading the same texts as double.
 FAST_FLOAT_AIM = 1.5
-# The class of one long text, timed alone.
-LONG_TEXT_CLASS = "million_digits"
+# The classes of one long text each, timed alone.
+LONG_TEXT_CLASSES = ["million_digits", "million_digits_twin"]
 
 # A block's head line in the template: its name and its layout, if any.
 BLOCK_HEAD = re.compile(r"<!-- ([a-z0-9_]+)(?:: (one line|paragraph))? -->")
@@ -537,11 +537,14 @@ def from_chars_table(run, target):
         else:
             cells += ["-", "-", "-"]
         rows.append(cells)
-    long_text = [[label, f"{times[(LONG_TEXT_CLASS, peer)][0] / 1e3:,.0f}"]
-                 for peer, label in FROM_CHARS_PEERS if (LONG_TEXT_CLASS, peer) in times]
-    return fill("from_chars_tables", classes=markdown(head, rows),
-                long_text=context.get(f"class {LONG_TEXT_CLASS}", "-"),
-                long_table=markdown(["peer", "µs a call"], long_text))
+    long_classes = [c for c in LONG_TEXT_CLASSES if (c, FROM_CHARS_PEERS[0][0]) in times]
+    long_rows = [[label] + [f"{times[(c, peer)][0] / 1e3:,.0f}" if (c, peer) in times else "-"
+                            for c in long_classes]
+                 for peer, label in FROM_CHARS_PEERS
+                 if any((c, peer) in times for c in long_classes)]
+    long_text = "; ".join(f"`{c}`, {context.get(f'class {c}', '-')}" for c in long_classes)
+    return fill("from_chars_tables", classes=markdown(head, rows), long_text=long_text,
+                long_table=markdown(["peer"] + [f"`{c}`" for c in long_classes], long_rows))
 
 
 def from_chars_section(results, args, changed, pinned):

@@ -19,6 +19,7 @@
 #include "long_double_bits.h"
 #include "mpfr_reading.h"
 #include "qefgcvt_charconv.hpp"
+#include "scoped_rounding.h"
 
 namespace {
 
@@ -55,16 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::setlocale(LC_ALL, locales[(data[0] >> 4) & 3]);
     const std::string radix = std::localeconv()->decimal_point;
-    std::fesetround(mode);
-    errno = 0;
-    char* platform_end;
-    const long double platform = std::strtold(nul_text, &platform_end);
-    const int platform_errno = errno;
-    errno = 0;
-    char* our_end;
-    const long double ours = qefgcvt_strtold(nul_text, &our_end);
-    const int our_errno = errno;
-    std::fesetround(FE_TONEAREST);
+    char *platform_end, *our_end;
+    long double platform, ours;
+    int platform_errno, our_errno;
+    {
+        const qtest::ScopedRounding rounding(mode);
+        errno = 0;
+        platform = std::strtold(nul_text, &platform_end);
+        platform_errno = errno;
+        errno = 0;
+        ours = qefgcvt_strtold(nul_text, &our_end);
+        our_errno = errno;
+    }
     std::setlocale(LC_ALL, "C");
     if (our_end != platform_end) fail("strtold's end", text, mode);
     // The pattern read, its radix '.', for MPFR.
@@ -86,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* first = text.data();
     const char* last = first + text.size();
     const auto w = std::from_chars(first, last, want, fmt);
-    std::fesetround(mode);
-    const auto g = qefgcvt::from_chars(first, last, got, fmt);
-    std::fesetround(FE_TONEAREST);
+    const auto g = [&] {
+        const qtest::ScopedRounding rounding(mode);  // to nearest in any mode
+        return qefgcvt::from_chars(first, last, got, fmt);
+    }();
     if (g.ptr != w.ptr) fail("from_chars' end", text, mode);
     if (g.ec != w.ec) {
         // libstdc++ calls tiny results and a NaN payload past 2^64 out of range.

@@ -21,6 +21,7 @@
 
 #include "long_double_bits.h"
 #include "qefgcvt_charconv.h"
+#include "scoped_rounding.h"
 #include "to_chars_oracle.h"
 
 namespace {
@@ -65,14 +66,16 @@ Input decode(const uint8_t* data, size_t size) {
 std::string ours(const Input& in, size_t len, bool* fitted) {
     const std::unique_ptr<char[]> buffer(new char[len]);
     char* const first = buffer.get();
-    const int saved = std::fegetround();
-    std::fesetround(in.mode);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    char* const end = in.precision == qtest::kShortest
-                          ? qefgcvt_to_chars_shortest(first, first + len, in.value, in.format)
-                          : qefgcvt_to_chars(first, first + len, in.value, in.format, in.precision);
-    const bool environment_kept = std::fegetround() == in.mode && std::fetestexcept(FE_ALL_EXCEPT) == 0;
-    std::fesetround(saved);
+    char* end;
+    bool environment_kept;
+    {
+        const qtest::ScopedRounding rounding(in.mode);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        end = in.precision == qtest::kShortest
+                  ? qefgcvt_to_chars_shortest(first, first + len, in.value, in.format)
+                  : qefgcvt_to_chars(first, first + len, in.value, in.format, in.precision);
+        environment_kept = std::fegetround() == in.mode && std::fetestexcept(FE_ALL_EXCEPT) == 0;
+    }
     if (!environment_kept) fail("changes the floating-point environment", in, "", "");
     *fitted = end != nullptr;
     if (end != nullptr && (end < first || end > first + len)) fail("returns past the buffer", in, "", "");
@@ -81,12 +84,8 @@ std::string ours(const Input& in, size_t len, bool* fitted) {
 
 // libstdc++'s text for the input, in its rounding mode.
 std::string oracle(const Input& in, int precision) {
-    const int saved = std::fegetround();
-    std::fesetround(in.mode);
-    const std::string text =
-        qtest::oracle(qtest::oracle_reading(in.value, in.format), in.format, precision);
-    std::fesetround(saved);
-    return text;
+    const qtest::ScopedRounding rounding(in.mode);
+    return qtest::oracle(qtest::oracle_reading(in.value, in.format), in.format, precision);
 }
 
 // Whether libstdc++ writes the value as inf or nan, whatever the precision.

@@ -20,6 +20,7 @@
 #include "long_double_bits.h"
 #include "qefgcvt_r.h"
 #include "random_values.h"
+#include "scoped_rounding.h"
 
 namespace qtest {
 
@@ -132,17 +133,6 @@ inline bool platform_is_oracle_for(long double v) {
     return std::fegetround() == FE_TONEAREST && (control & 0x300) == 0x300 && !std::isnan(v) &&
            integer_bit != zero_exponent;
 }
-
-class ScopedRounding {
-public:
-    explicit ScopedRounding(int mode) : saved_(std::fegetround()) { std::fesetround(mode); }
-    ~ScopedRounding() { std::fesetround(saved_); }
-    ScopedRounding(const ScopedRounding&) = delete;
-    ScopedRounding& operator=(const ScopedRounding&) = delete;
-
-private:
-    int saved_;
-};
 
 // The x87 precision field (bits 8 and 9 of the control word) set for this scope: 0 rounds
 // long double arithmetic to 24 bits, 2 to 53, 3 to all 64; 1 is reserved.

@@ -30,6 +30,41 @@ inline constexpr uint64_t bits_at(uint64_t high, uint64_t low, int s) noexcept {
     return (low >> s) | (high << (63 - s) << 1);
 }
 
+// ---- two words ----
+//
+// shifted_left(Uint128{0, uint64_t{1} << 63}, 1) is {1, 0}, of bit_length 65.
+
+// The bits of x, 0 for zero.
+inline int bit_length(Uint128 x) noexcept {
+    return x.high != 0 ? 64 + bit_length(x.high) : bit_length(x.low);
+}
+
+// x >> s and x << s, for 0 <= s (0 from 128 on).
+inline Uint128 shifted_right(Uint128 x, int s) noexcept {
+    QEFGCVT_ASSERT(s >= 0);
+    if (s == 0) return x;
+    if (s >= 128) return {0, 0};
+    if (s >= 64) return {0, x.high >> (s - 64)};
+    return {x.high >> s, bits_at(x.high, x.low, s)};
+}
+inline Uint128 shifted_left(Uint128 x, int s) noexcept {
+    QEFGCVT_ASSERT(s >= 0);
+    if (s == 0) return x;
+    if (s >= 128) return {0, 0};
+    if (s >= 64) return {x.low << (s - 64), 0};
+    return {bits_at(x.high, x.low, 64 - s), x.low << s};
+}
+
+// Whether any of the bits of x below bit s is set, 0 <= s.
+inline bool any_bit_below(Uint128 x, int s) noexcept {
+    QEFGCVT_ASSERT(s >= 0);
+    if (s >= 128) return x.high != 0 || x.low != 0;
+    if (s == 0) return false;
+    if (s == 64) return x.low != 0;
+    if (s > 64) return x.low != 0 || (x.high << (128 - s)) != 0;
+    return (x.low << (64 - s)) != 0;
+}
+
 // x split at bit `bits`, 1 <= bits <= 127, without a branch on bits: the low word of x >> bits,
 // and the bits below bit `bits` as a word pair (top, bottom) = x * 2^(128 - bits) mod 2^128,
 // whose top bit is bit bits - 1 of x.

@@ -34,33 +34,6 @@ struct Rounded {
     }
 };
 
-inline int bit_length(Uint128 x) noexcept {
-    return x.high != 0 ? 64 + qefgcvt::bit_length(x.high) : qefgcvt::bit_length(x.low);
-}
-
-inline Uint128 shifted_right(Uint128 x, int s) noexcept {
-    if (s == 0) return x;
-    if (s >= 128) return {0, 0};
-    if (s >= 64) return {0, x.high >> (s - 64)};
-    return {x.high >> s, (x.low >> s) | (x.high << (64 - s))};
-}
-
-inline Uint128 shifted_left(Uint128 x, int s) noexcept {
-    if (s == 0) return x;
-    if (s >= 128) return {0, 0};
-    if (s >= 64) return {x.low << (s - 64), 0};
-    return {(x.high << s) | (x.low >> (64 - s)), x.low << s};
-}
-
-// Whether any of the bits of x below bit s is set, 0 <= s.
-inline bool any_bit_below(Uint128 x, int s) noexcept {
-    if (s >= 128) return x.high != 0 || x.low != 0;
-    if (s == 0) return false;
-    if (s == 64) return x.low != 0;
-    if (s > 64) return x.low != 0 || (x.high << (128 - s)) != 0;
-    return (x.low << (64 - s)) != 0;
-}
-
 // The magnitude next above m in the format (unbounded above): zero's is the smallest denormal.
 inline Magnitude next_above(Magnitude m) noexcept {
     if (m.significand == ~uint64_t{0}) return {kIntegerBit, m.exponent + 1};
