@@ -100,20 +100,31 @@ inline void write_nineteen_digits(uint64_t n, char* out) noexcept {
 
 // ---- a given count of digits ----
 
-// n / 10^8 and the last eight digits, n mod 10^8: on i686 without a 64-bit division, which the
-// compiler calls out for there, as the high word's quotient by a multiply and one divl of the
-// rest (high mod 10^8 < 10^8 keeps that quotient within 32 bits).
+// n / 10^8 and the last eight digits, n mod 10^8.
 struct EightDigitSplit {
     uint64_t quotient;
     uint32_t last_eight;
 };
-inline EightDigitSplit split_last_eight(uint64_t n) noexcept {
+
+// n's split by one 64-bit division.
+inline EightDigitSplit last_eight_by_one_division(uint64_t n) noexcept {
     constexpr uint32_t k10To8 = 100000000;
-    if constexpr (kWordsOf64Bits) return {n / k10To8, static_cast<uint32_t>(n % k10To8)};
+    return {n / k10To8, static_cast<uint32_t>(n % k10To8)};
+}
+
+// n's split by 32-bit divisions: the high word's quotient by a multiply and one divl of the rest
+// (high mod 10^8 < 10^8 keeps that quotient within 32 bits).
+inline EightDigitSplit last_eight_by_32_bit_divisions(uint64_t n) noexcept {
+    constexpr uint32_t k10To8 = 100000000;
     const uint32_t high = static_cast<uint32_t>(n >> 32);
     const QuotientRemainder<uint32_t> rest =
         divide<uint32_t>(high % k10To8, static_cast<uint32_t>(n), k10To8);
     return {(uint64_t{high / k10To8} << 32) | rest.quotient, rest.remainder};
+}
+
+// n's split; i686: no 64-bit division, which the compiler calls out for there.
+inline EightDigitSplit split_last_eight(uint64_t n) noexcept {
+    return kWordsOf64Bits ? last_eight_by_one_division(n) : last_eight_by_32_bit_divisions(n);
 }
 
 // The low `count` decimal digits of n, zero padded, at out[0 .. count).
