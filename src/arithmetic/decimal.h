@@ -141,16 +141,10 @@ inline void write_digits(uint64_t n, int count, char* out) noexcept {
     std::memcpy(out, eight + 8 - (end - out), static_cast<size_t>(end - out));
 }
 
-// The low count <= 20 digits of n at out[0 .. count). Where the target has 64-bit words all
-// twenty at once, then copies of fixed sizes that overlap (the first bytes and the last), so
-// that no copy has a variable length; elsewhere write_digits, which needs no 20-byte scratch:
-// on i686 the deepest to_chars call (general at 40 digits) holds 64 bytes less of stack so.
-inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept {
+// The low count <= 20 digits of n at out[0 .. count): all twenty at once, then copies of fixed
+// sizes that overlap (the first bytes and the last), so that no copy has a variable length.
+inline void write_digits_by_all_twenty(uint64_t n, int count, char* out) noexcept {
     QEFGCVT_ASSERT(count >= 1 && count <= 20);
-    if constexpr (!kWordsOf64Bits) {
-        write_digits(n, count, out);
-        return;
-    }
     char all[20];
     write_twenty_digits(n, all);
     const char* from = all + 20 - count;
@@ -166,6 +160,12 @@ inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept
         out[count - 1] = all[19];
         out[count / 2] = from[count / 2];
     }
+}
+
+// The low count <= 20 digits of n at out[0 .. count); i686: write_digits, for the stack.
+inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept {
+    QEFGCVT_ASSERT(count >= 1 && count <= 20);
+    kWordsOf64Bits ? write_digits_by_all_twenty(n, count, out) : write_digits(n, count, out);
 }
 
 }  // namespace qefgcvt
