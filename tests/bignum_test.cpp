@@ -115,16 +115,16 @@ TEST(Bignum, PowersOfFiveAreExactOverTheWholeRange) {
     }
 }
 
-// Both digit widths of square_in_place, on every target that has them.
+// Both digit widths of square_in_digits, on every target that has them.
 struct SquareWidth {
     const char* name;
     void (*square)(Scaled&) noexcept;
 };
 constexpr SquareWidth kSquareWidths[] = {
 #ifdef __SIZEOF_INT128__
-    {"64-bit digits", &square_in_place<uint64_t, NativeUint128, kMaxScaledLimbs>},
+    {"64-bit digits", &square_in_digits<uint64_t, NativeUint128, kMaxScaledLimbs>},
 #endif
-    {"32-bit limbs", &square_in_place<Limb, WideLimb, kMaxScaledLimbs>},
+    {"32-bit limbs", &square_in_digits<Limb, WideLimb, kMaxScaledLimbs>},
 };
 constexpr int kMaxSquaredLimbs = kMaxScaledLimbs / 2;  // the square takes twice the limbs
 

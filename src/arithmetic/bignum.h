@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "common/assert.h"
 #include "arithmetic/estimates.h"
@@ -74,7 +75,7 @@ void multiply_in_place(Limbs<Capacity>& x, Limb factor) noexcept {
 // below 2^128, below 2^135: either fits in Wide and one Digit above it, and what carries into
 // the next column in Wide.
 template <class Digit, class Wide, int Capacity>
-void square_in_place(Limbs<Capacity>& x) noexcept {
+void square_in_digits(Limbs<Capacity>& x) noexcept {
     constexpr int kDigitBits = 8 * sizeof(Digit);
     constexpr int kLimbsPerDigit = sizeof(Digit) / sizeof(Limb);
     const int limbs = x.size;
@@ -116,14 +117,13 @@ void square_in_place(Limbs<Capacity>& x) noexcept {
     while (x.size > 0 && x.limb[x.size - 1] == 0) --x.size;
 }
 
-// x = x * x in place (as above): in 64-bit digits where the target has 128-bit products (a
-// quarter of the products), else in the 32-bit limbs themselves.
+// The digits squares are taken in; i686: the 32-bit limbs themselves, without 128-bit products.
+using SquareDigit = std::conditional_t<kWordsOf64Bits, uint64_t, Limb>;
+
+// x = x * x in place (as above), in SquareDigit digits (a quarter of the products in 64-bit ones).
 template <int Capacity>
 void square_in_place(Limbs<Capacity>& x) noexcept {
-    if constexpr (kWordsOf64Bits)
-        square_in_place<uint64_t, DoubleWord<uint64_t>>(x);
-    else
-        square_in_place<Limb, WideLimb>(x);
+    square_in_digits<SquareDigit, DoubleWord<SquareDigit>>(x);
 }
 
 // x *= factor for a 64-bit factor, in place: each limb's products by the factor's halves, the

@@ -100,20 +100,31 @@ inline void write_nineteen_digits(uint64_t n, char* out) noexcept {
 
 // ---- a given count of digits ----
 
-// n / 10^8 and the last eight digits, n mod 10^8: on i686 without a 64-bit division, which the
-// compiler calls out for there, as the high word's quotient by a multiply and one divl of the
-// rest (high mod 10^8 < 10^8 keeps that quotient within 32 bits).
+// n / 10^8 and the last eight digits, n mod 10^8.
 struct EightDigitSplit {
     uint64_t quotient;
     uint32_t last_eight;
 };
-inline EightDigitSplit split_last_eight(uint64_t n) noexcept {
+
+// n's split by one 64-bit division.
+inline EightDigitSplit last_eight_by_one_division(uint64_t n) noexcept {
     constexpr uint32_t k10To8 = 100000000;
-    if constexpr (kWordsOf64Bits) return {n / k10To8, static_cast<uint32_t>(n % k10To8)};
+    return {n / k10To8, static_cast<uint32_t>(n % k10To8)};
+}
+
+// n's split by 32-bit divisions: the high word's quotient by a multiply and one divl of the rest
+// (high mod 10^8 < 10^8 keeps that quotient within 32 bits).
+inline EightDigitSplit last_eight_by_32_bit_divisions(uint64_t n) noexcept {
+    constexpr uint32_t k10To8 = 100000000;
     const uint32_t high = static_cast<uint32_t>(n >> 32);
     const QuotientRemainder<uint32_t> rest =
         divide<uint32_t>(high % k10To8, static_cast<uint32_t>(n), k10To8);
     return {(uint64_t{high / k10To8} << 32) | rest.quotient, rest.remainder};
+}
+
+// n's split; i686: no 64-bit division, which the compiler calls out for there.
+inline EightDigitSplit split_last_eight(uint64_t n) noexcept {
+    return kWordsOf64Bits ? last_eight_by_one_division(n) : last_eight_by_32_bit_divisions(n);
 }
 
 // The low `count` decimal digits of n, zero padded, at out[0 .. count).
@@ -130,16 +141,10 @@ inline void write_digits(uint64_t n, int count, char* out) noexcept {
     std::memcpy(out, eight + 8 - (end - out), static_cast<size_t>(end - out));
 }
 
-// The low count <= 20 digits of n at out[0 .. count). Where the target has 64-bit words all
-// twenty at once, then copies of fixed sizes that overlap (the first bytes and the last), so
-// that no copy has a variable length; elsewhere write_digits, which needs no 20-byte scratch:
-// on i686 the deepest to_chars call (general at 40 digits) holds 64 bytes less of stack so.
-inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept {
+// The low count <= 20 digits of n at out[0 .. count): all twenty at once, then copies of fixed
+// sizes that overlap (the first bytes and the last), so that no copy has a variable length.
+inline void write_digits_by_all_twenty(uint64_t n, int count, char* out) noexcept {
     QEFGCVT_ASSERT(count >= 1 && count <= 20);
-    if constexpr (!kWordsOf64Bits) {
-        write_digits(n, count, out);
-        return;
-    }
     char all[20];
     write_twenty_digits(n, all);
     const char* from = all + 20 - count;
@@ -155,6 +160,12 @@ inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept
         out[count - 1] = all[19];
         out[count / 2] = from[count / 2];
     }
+}
+
+// The low count <= 20 digits of n at out[0 .. count); i686: write_digits, for the stack.
+inline void write_up_to_twenty_digits(uint64_t n, int count, char* out) noexcept {
+    QEFGCVT_ASSERT(count >= 1 && count <= 20);
+    kWordsOf64Bits ? write_digits_by_all_twenty(n, count, out) : write_digits(n, count, out);
 }
 
 }  // namespace qefgcvt

@@ -247,6 +247,21 @@ inline void multiply(Number& a, const SmallNumber& b) noexcept {
     QEFGCVT_ASSERT(column.low == 0);
 }
 
+// The words of a 64-bit n in the decimal base, three at most.
+inline SmallNumber small_number_of(uint64_t n) noexcept {
+    SmallNumber words;
+    words.size = 0;
+    do {
+        words.words[words.size++] = static_cast<Word>(n % kBase);
+    } while ((n /= kBase) != 0);
+    return words;
+}
+
+// a = a * n for a 64-bit n, in place; i686: a word is narrower than n, so by its words.
+inline void multiply_by_integer(Number& a, uint64_t n) noexcept {
+    kWordsOf64Bits ? multiply(a, static_cast<Word>(n)) : multiply(a, small_number_of(n));
+}
+
 class DecimalInteger {
 public:
     // significand * 2^exponent, below 2^kMaxIntegerBits, exponent >= 0.
@@ -260,18 +275,7 @@ public:
         number_.words[0] = Word{1} << (exponent >> below);
         number_.size = 1;
         while (below-- > 0) square(number_, ((exponent >> below) & 1) != 0);
-        // Times the significand: a word, or its words where a word is narrower.
-        if constexpr (kWordsOf64Bits) {
-            multiply(number_, static_cast<Word>(significand));
-        } else {
-            SmallNumber factor;
-            factor.size = 0;
-            uint64_t rest = significand;
-            do {
-                factor.words[factor.size++] = static_cast<Word>(rest % kBase);
-            } while ((rest /= kBase) != 0);
-            multiply(number_, factor);
-        }
+        multiply_by_integer(number_, significand);
     }
 
     // Decimal digits of the number.

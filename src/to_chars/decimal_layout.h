@@ -106,21 +106,31 @@ inline char* roomy_scientific(char* out, const char* digits, int count, int expo
     return write_exponent(end, exponent);  // at most 22 bytes before it, 6 of its own
 }
 
+// Writes the last 18 of the 19 digits of n in [10^18, 10^19) at out[2 .. 20) and returns the
+// first three, n / 10^16: all twenty digits of n at out[0 .. 20) (a zero, then the 19).
+inline uint32_t write_last_eighteen_by_twenty(uint64_t n, char* out) noexcept {
+    write_twenty_digits(n, out);
+    return static_cast<uint32_t>(quotient_by(n, kOver10To16));
+}
+
+// As write_last_eighteen_by_twenty, in two eights and a pair from split_last_eight, out[0 .. 2)
+// untouched.
+inline uint32_t write_last_eighteen_by_eights(uint64_t n, char* out) noexcept {
+    const EightDigitSplit low = split_last_eight(n);
+    const EightDigitSplit middle = split_last_eight(low.quotient);
+    const uint32_t top = static_cast<uint32_t>(middle.quotient);
+    std::memcpy(out + 2, &kDigitPairs[2 * (top % 100)], 2);
+    write_eight_digits(middle.last_eight, out + 4);
+    write_eight_digits(low.last_eight, out + 12);
+    return top;
+}
+
 // The 19 digits of n in [10^18, 10^19) with a '.' after the first, "d.ddd...", at out[0 .. 20).
 inline void write_point_after_first(uint64_t n, char* out) noexcept {
     QEFGCVT_ASSERT(n >= kPowersOfTen[kMaxPowerOfTen64 - 1]);
-    uint32_t top;  // the first three digits, n / 10^16
-    if constexpr (kWordsOf64Bits) {
-        write_twenty_digits(n, out);  // a zero, then the 19
-        top = static_cast<uint32_t>(quotient_by(n, kOver10To16));
-    } else {
-        const EightDigitSplit low = split_last_eight(n);
-        const EightDigitSplit middle = split_last_eight(low.quotient);
-        top = static_cast<uint32_t>(middle.quotient);
-        std::memcpy(out + 2, &kDigitPairs[2 * (top % 100)], 2);
-        write_eight_digits(middle.last_eight, out + 4);
-        write_eight_digits(low.last_eight, out + 12);
-    }
+    // i686: without 128-bit products, which the quotient by 10^16 takes.
+    const uint32_t top = kWordsOf64Bits ? write_last_eighteen_by_twenty(n, out)
+                                        : write_last_eighteen_by_eights(n, out);
     const char head[2] = {static_cast<char>('0' + top / 100), '.'};
     std::memcpy(out, head, 2);
 }
