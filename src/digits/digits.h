@@ -4,9 +4,10 @@
 // the value and the question are within its reach or where its one scaling decides, and an
 // exact path on big numbers (arithmetic/), which answers everything:
 //
-// 1. The digits at p places (digits_at_places): v rounded at p places in a direction, as the
-//    digit result, the digits and *decpt for 0.D x 10^decpt, under a room rule (DigitRoom)
-//    settled before any digit is made. Fast: digits/fast_digits.h, from the words of
+// 1. The digits at p places (digits_at_places): v rounded at p places in a direction, D =
+//    round(v * 10^p), as its digits from the first nonzero one with their start, count and
+//    decpt for 0.D x 10^decpt (digits/placed_digits.h), under a room rule (DigitRoom) settled
+//    before any digit is made. Fast: digits/fast_digits.h, from the words of
 //    digits/fast_fixed.h (which a layout may also take as they are, fast_fixed); exact:
 //    digits/exact_digits.h.
 // 2. The first n significant digits (significant_digits, and trimmed_significant_digits for
@@ -17,8 +18,8 @@
 //    the scaled bounds of digits/shortest_search.h; exact: digits/exact_order.h, each
 //    comparison the scaling leaves open.
 //
-// digits_at_places({0x8000000000000000, -66} (0.125), kNearestEven, DigitRoom::bare(2, 8),
-// &decpt, buf) writes "12" with decpt 0; significant_digits(1.5, 1, kNearestEven, buf, 8)
+// digits_at_places({0x8000000000000000, -66} (0.125), kNearestEven, DigitRoom::bare(2, 8), buf)
+// writes "12" at buf + start with decpt 0; significant_digits(1.5, 1, kNearestEven, buf, 8)
 // writes "2" and returns 0; shortest_digits(0.1L) is "1" with exponent -1.
 #pragma once
 
@@ -30,6 +31,7 @@
 #include "digits/exact_digits.h"
 #include "digits/fast_digits.h"
 #include "digits/fast_fixed.h"
+#include "digits/placed_digits.h"
 #include "digits/fast_significant_digits.h"
 #include "digits/shortest_digits.h"
 #include "digits/shortest_search.h"
@@ -38,15 +40,24 @@
 
 namespace qefgcvt {
 
-// The digit result of v at room.places; 0, or -1 writing nothing where room says the text does
-// not fit. Inlined into its callers: their fast path runs through it.
-[[gnu::always_inline]] inline int digits_at_places(Magnitude v, Direction direction,
-                                                   DigitRoom room, int* decpt,
-                                                   char* buf) noexcept {
+// The digits of v at room.places, writing nothing where room says the text does not fit.
+// Inlined into its callers: their fast path runs through it.
+[[gnu::always_inline]] inline PlacedDigits digits_at_places(Magnitude v, Direction direction,
+                                                            DigitRoom room, char* buf) noexcept {
     if (within_fast_reach(v, room.places)) [[likely]]
-        return fast_digits(v, direction, room, decpt, buf);
+        return fast_digits(v, direction, room, buf);
     // ---- beyond the fast path's reach: the exact path ----
-    return exact_digits(v, direction, room, decpt, buf);
+    return exact_digits(v, direction, room, buf);
+}
+
+// As digits_at_places, the digits moved to buf[0] and terminated where they start elsewhere.
+inline int digits_at_places(Magnitude v, Direction direction, DigitRoom room, int* decpt,
+                            char* buf) noexcept {
+    const PlacedDigits placed = digits_at_places(v, direction, room, buf);
+    if (placed.status != 0) return placed.status;
+    terminated_at_front(placed, buf);
+    *decpt = placed.decpt;
+    return 0;
 }
 
 }  // namespace qefgcvt

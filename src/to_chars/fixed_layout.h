@@ -7,10 +7,10 @@
 // typical value), the integer part and the fraction from fast_fixed are written straight at
 // their final place in fixed-size stores that may run past the text's end (never past
 // out + kRoomyBytes): no digit result, no room computed, no digits moved, no call to the C
-// library. Elsewhere the digits engine's digit result (digits_at_places) is made in the
+// library. Elsewhere the digits engine's digits at places (digits_at_places) are made in the
 // caller's buffer under a bare room (no radix, the terminator counted): at places > 0 that is
 // the text's own size, so exact-size buffers take it, and the '.' or the leading "0.0" is laid
-// in by the exact fixed layout (decimal_layout.h), moving the digits up. At 0 places the
+// in by the exact fixed layout (decimal_layout.h), moving the digits into place. At 0 places the
 // terminator would take one byte more: integer parts within a word are made in a few bytes of
 // stack, longer integers written from their decimal words. Past the
 // places that any value has (16,445, the fraction bits of a denormal) the digits are zeros.
@@ -211,15 +211,14 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
         return v.exponent < 64 ? integer_in_two_words_text(out, last, v) : long_integer_text(out, last, v);
     }
     // Rounded, at most 2^64: 20 digits and the terminator, in a buffer that takes the fast
-    // path's one fixed copy.
+    // path's one fixed copy; zero is its digit "0".
     char digits[kCopyBytes];
-    int decpt;
-    const int status = digits_at_places(v, direction, DigitRoom::bare(0, sizeof digits), &decpt,
-                                        digits);
-    QEFGCVT_ASSERT(status == 0 && decpt >= 1);
-    (void)status;
-    const size_t count = static_cast<size_t>(decpt);
+    const PlacedDigits placed = digits_at_places(v, direction, DigitRoom::bare(0, sizeof digits),
+                                                 digits);
+    QEFGCVT_ASSERT(placed.status == 0 && placed.start == 0);
+    const size_t count = placed.count == 0 ? 1 : static_cast<size_t>(placed.count);
     if (count > static_cast<size_t>(last - out)) return nullptr;
+    if (placed.count == 0) digits[0] = '0';
     std::memcpy(out, digits, count);
     return out + count;
 }
@@ -235,15 +234,15 @@ inline char* integer_text(char* out, char* last, Magnitude v, Direction directio
     if (room < static_cast<size_t>(places) + 2) return nullptr;
     const int made = places < kMostExactPlaces ? places : kMostExactPlaces;
     const size_t zeros = static_cast<size_t>(places - made);  // beyond the made places
-    int decpt;
-    // The digit result of `made` places and its terminator take the text's bytes less the '.'
-    // and the zeros beyond.
-    if (digits_at_places(v, direction, DigitRoom::bare(made, room - zeros), &decpt, out) != 0)
-        return nullptr;
-    // The digit result "ddd" "fff" is 0.dddfff x 10^decpt, its leading zeros not shown: the
-    // first at 10^(decpt - 1). It fits "ddd.fff" or "0." zeros "ff", which the room holds.
-    char* const end =
-        exact_fixed(out, last - zeros, out, static_cast<size_t>(decpt + made), decpt - 1);
+    // The integer digits and `made` places, with one byte more (a terminator to the room rule)
+    // take the text's bytes less the '.' and the zeros beyond.
+    const PlacedDigits placed = digits_at_places(v, direction, DigitRoom::bare(made, room - zeros),
+                                                 out);
+    if (placed.status != 0) return nullptr;
+    // The digits "dddfff" are 0.dddfff x 10^decpt, the first at 10^(decpt - 1), or with none
+    // (D = 0) the places' zeros after "0.": "ddd.fff" or "0." zeros "ff", which the room holds.
+    char* const end = exact_fixed(out, last - zeros, out + placed.start,
+                                  static_cast<size_t>(placed.count), placed.decpt - 1);
     QEFGCVT_ASSERT(end != nullptr);
     std::memset(end, '0', zeros);
     return end + zeros;
