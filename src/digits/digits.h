@@ -50,14 +50,4 @@ namespace qefgcvt {
     return exact_digits(v, direction, room, buf);
 }
 
-// As digits_at_places, the digits moved to buf[0] and terminated where they start elsewhere.
-inline int digits_at_places(Magnitude v, Direction direction, DigitRoom room, int* decpt,
-                            char* buf) noexcept {
-    const PlacedDigits placed = digits_at_places(v, direction, room, buf);
-    if (placed.status != 0) return placed.status;
-    terminated_at_front(placed, buf);
-    *decpt = placed.decpt;
-    return 0;
-}
-
 }  // namespace qefgcvt
