@@ -205,8 +205,8 @@ PlacedDigits digits_of_fraction(Magnitude v, Direction direction, const DigitRoo
 }  // namespace
 
 PlacedDigits exact_digits(Magnitude v, Direction direction, int places, size_t len,
-                          DigitRoom::SeparatorBytes separator_bytes, char* buf) noexcept {
-    const DigitRoom room{places, false, len, separator_bytes};
+                          DigitRoom::PointBytes point_bytes, char* buf) noexcept {
+    const DigitRoom room{places, false, len, point_bytes};
     QEFGCVT_ASSERT(room.places >= 0);
     if (v.significand == 0) return digits_of_zero(room);
     if (v.exponent >= 0) return digits_of_integer(v, room, buf);

@@ -26,13 +26,13 @@ namespace qefgcvt {
 // 24 bytes it would go through memory, built there on the callers' fast path too, or copied by
 // loads wider than its stores, which wait for them.
 PlacedDigits exact_digits(Magnitude v, Direction direction, int places, size_t len,
-                          DigitRoom::SeparatorBytes separator_bytes, char* buf) noexcept;
+                          DigitRoom::PointBytes point_bytes, char* buf) noexcept;
 
 // The same for a room as it is.
 inline PlacedDigits exact_digits(Magnitude v, Direction direction, const DigitRoom& room,
                                  char* buf) noexcept {
     return exact_digits(v, direction, room.places, room.every_text_fits ? SIZE_MAX : room.len,
-                        room.separator_bytes, buf);
+                        room.point_bytes, buf);
 }
 
 // For 0 < v < 1: its first ndigit >= 1 significant digits, rounded in `direction`, at

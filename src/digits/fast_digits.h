@@ -68,22 +68,23 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int places = room.places;
     const uint64_t significand = v.significand;
     QEFGCVT_ASSERT(within_fast_reach(v, places));
-    // On x86_64 the radix is looked up (where the room needs it) ahead of the arithmetic, for at
-    // most the digits of an integer part below 2^(exponent + 64), which v is below; on i686,
-    // whose few registers the early call crowds, after it, for the integer digits found.
-    // A buffer with room for the most digits of any integer part below 2^64 and any radix needs
-    // neither the bound nor the lookup: every text fits there, whatever radix is counted.
-    const size_t radix = [&]() noexcept -> size_t {
+    // On x86_64 the point's bytes are looked up (where the room needs them) ahead of the
+    // arithmetic, for at most the digits of an integer part below 2^(exponent + 64), which v is
+    // below; on i686, whose few registers the early call crowds, after it, for the integer
+    // digits found. A buffer with room for the most digits of any integer part below 2^64 and
+    // any point needs neither the bound nor the lookup: every text fits there, whatever point is
+    // counted.
+    const size_t point = [&]() noexcept -> size_t {
         if constexpr (kWordsOf64Bits) {
             if (room.len <= static_cast<size_t>(kPointInScratch + places + MB_LEN_MAX)) [[unlikely]]
-                return room.radix_bytes(
+                return room.counted_point_bytes(
                     static_cast<uint64_t>(ceil_log10_pow2(std::max(v.exponent + 64, 1))));
         }
         return MB_LEN_MAX;
     }();
     const auto fits = [&](int integer_digits) {
         if constexpr (kWordsOf64Bits)
-            return room.fits(static_cast<uint64_t>(integer_digits), radix);
+            return room.fits(static_cast<uint64_t>(integer_digits), point);
         else
             return room.fits(static_cast<uint64_t>(integer_digits));
     };
