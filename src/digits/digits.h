@@ -40,14 +40,24 @@
 
 namespace qefgcvt {
 
-// The digits of v at room.places, writing nothing where room says the text does not fit.
-// Inlined into its callers: their fast path runs through it.
+// then(the digits of v at room.places), writing nothing where room says the text does not fit.
+// Inlined into its callers, with `then` on each path, so that what the fast path's answer
+// holds as constants (its digits start at buf[0]) stays known to the caller's rule.
+template <class Then>
+[[gnu::always_inline]] inline auto digits_at_places(Magnitude v, Direction direction,
+                                                    DigitRoom room, char* buf,
+                                                    Then then) noexcept {
+    if (within_fast_reach(v, room.places)) [[likely]]
+        return then(fast_digits(v, direction, room, buf));
+    // ---- beyond the fast path's reach: the exact path ----
+    return then(exact_digits(v, direction, room, buf));
+}
+
+// The digits of v at room.places, as they are.
 [[gnu::always_inline]] inline PlacedDigits digits_at_places(Magnitude v, Direction direction,
                                                             DigitRoom room, char* buf) noexcept {
-    if (within_fast_reach(v, room.places)) [[likely]]
-        return fast_digits(v, direction, room, buf);
-    // ---- beyond the fast path's reach: the exact path ----
-    return exact_digits(v, direction, room, buf);
+    return digits_at_places(v, direction, room, buf,
+                            [](const PlacedDigits& placed) noexcept { return placed; });
 }
 
 }  // namespace qefgcvt

@@ -27,19 +27,31 @@ struct NativeFormatter {
     // Inlined into both conversions: their fast path runs through it. The engine's digits of
     // D = round(v * 10^places) start at D's first nonzero digit, as the digit result's do
     // below 1; where D is 0, the digit result shows the integer digit of zero and of a value
-    // at 0 places, and nothing of a value below 1 at places > 0.
+    // at 0 places, and nothing of a value below 1 at places > 0. Zero is asked apart, so that
+    // past the engine the answer's count alone decides the rest.
     [[gnu::always_inline]] static int fixed_digits(Magnitude v, Direction direction, TextRoom room,
                                                    int* decpt, char* buf) noexcept {
-        const PlacedDigits placed = digits_at_places(v, direction, room, buf);
-        if (placed.status != 0) return -1;
-        if (placed.count == 0 && (v.significand == 0 || room.places == 0)) [[unlikely]]
-            return zero_with_places(room.places, decpt, buf);
-        terminated_at_front(placed, buf);
-        *decpt = placed.decpt;
-        return 0;
+        if (v.significand == 0) [[unlikely]]
+            return digits_of_zero(v, direction, room, decpt, buf);
+        return digits_at_places(v, direction, room, buf, [&](const PlacedDigits& placed) noexcept {
+            if (placed.status != 0) return -1;
+            if (placed.count == 0 && room.places == 0) [[unlikely]]
+                return zero_with_places(room.places, decpt, buf);
+            terminated_at_front(placed, buf);
+            *decpt = placed.decpt;
+            return 0;
+        });
     }
 
-    // "0" and the places' zeros, at decpt 1: what room.fits(1) has let through.
+    // Zero: the engine's answer (no digits, where the text fits), shown as "0" and the places'
+    // zeros.
+    [[gnu::noinline]] static int digits_of_zero(Magnitude zero, Direction direction, TextRoom room,
+                                                int* decpt, char* buf) noexcept {
+        if (digits_at_places(zero, direction, room, buf).status != 0) return -1;
+        return zero_with_places(room.places, decpt, buf);
+    }
+
+    // "0" and the places' zeros, at decpt 1.
     static int zero_with_places(int places, int* decpt, char* buf) noexcept {
         std::memset(buf, '0', static_cast<size_t>(places) + 1);
         buf[places + 1] = '\0';
