@@ -202,17 +202,26 @@ PlacedDigits digits_of_fraction(Magnitude v, Direction direction, const DigitRoo
     return digits_of_long_fraction(parts.fraction, parts.bits, direction, room, buf);
 }
 
-}  // namespace
-
-PlacedDigits exact_digits(Magnitude v, Direction direction, int places, size_t len,
-                          DigitRoom::PointBytes point_bytes, char* buf) noexcept {
-    const DigitRoom room{places, false, len, point_bytes};
+// The digits of v at room.places.
+PlacedDigits placed_digits(Magnitude v, Direction direction, const DigitRoom& room,
+                           char* buf) noexcept {
     QEFGCVT_ASSERT(room.places >= 0);
     if (v.significand == 0) return digits_of_zero(room);
     if (v.exponent >= 0) return digits_of_integer(v, room, buf);
     PlacedDigits placed;
     if (digits_of_deep_fraction(v, direction, room, &placed, buf)) return placed;
     return digits_of_fraction(v, direction, room, buf);
+}
+
+}  // namespace
+
+uint64_t exact_digits_in_a_word(Magnitude v, Direction direction, int places, size_t len,
+                                DigitRoom::PointBytes point_bytes, char* buf) noexcept {
+    const PlacedDigits placed =
+        placed_digits(v, direction, DigitRoom{places, false, len, point_bytes}, buf);
+    const int count = placed.status != 0 ? -1 : placed.count;
+    return (static_cast<uint64_t>(static_cast<uint32_t>(placed.start)) << 32) |
+           static_cast<uint32_t>(count);
 }
 
 int exact_scientific_digits(Magnitude v, int ndigit, Direction direction, char* buf) noexcept {

@@ -12,6 +12,8 @@
 // fits(20) holds.
 #pragma once
 
+#include <cstdint>
+
 #include "arithmetic/decimal_bignum.h"
 #include "arithmetic/estimates.h"
 #include "arithmetic/rounding.h"
@@ -22,17 +24,24 @@
 
 namespace qefgcvt {
 
-// The digits of v at room.places. The room comes as its parts, in registers: as a struct of
-// 24 bytes it would go through memory, built there on the callers' fast path too, or copied by
-// loads wider than its stores, which wait for them.
-PlacedDigits exact_digits(Magnitude v, Direction direction, int places, size_t len,
-                          DigitRoom::PointBytes point_bytes, char* buf) noexcept;
+// The digits of v at room.places, as exact_digits below gives them, in one word: the start in
+// the high half, the count (-1 where the text does not fit) in the low. The room comes as its
+// parts and the answer as a word, in registers: as a struct of 24 bytes the room would go
+// through memory, built there on the callers' fast path too, or copied by loads wider than its
+// stores, which wait for them; as a struct the answer would take a slot in every caller's frame
+// on i686, where structs come back through memory.
+uint64_t exact_digits_in_a_word(Magnitude v, Direction direction, int places, size_t len,
+                                DigitRoom::PointBytes point_bytes, char* buf) noexcept;
 
-// The same for a room as it is.
+// The digits of v at room.places.
 inline PlacedDigits exact_digits(Magnitude v, Direction direction, const DigitRoom& room,
                                  char* buf) noexcept {
-    return exact_digits(v, direction, room.places, room.every_text_fits ? SIZE_MAX : room.len,
-                        room.point_bytes, buf);
+    const uint64_t word =
+        exact_digits_in_a_word(v, direction, room.places,
+                               room.every_text_fits ? SIZE_MAX : room.len, room.point_bytes, buf);
+    const int count = static_cast<int>(static_cast<uint32_t>(word));
+    if (count < 0) return PlacedDigits::no_room();
+    return {0, static_cast<int>(word >> 32), count, count - room.places};
 }
 
 // For 0 < v < 1: its first ndigit >= 1 significant digits, rounded in `direction`, at
