@@ -8,8 +8,8 @@
 //    round(v * 10^p), as its digits from the first nonzero one with their start, count and
 //    decpt for 0.D x 10^decpt (digits/placed_digits.h), under a room rule (DigitRoom) settled
 //    before any digit is made. Fast: digits/fast_digits.h, from the words of
-//    digits/fast_fixed.h (which a layout may also take as they are, fast_fixed); exact:
-//    digits/exact_digits.h.
+//    digits/fast_fixed.h; exact: digits/exact_digits.h. A layout that writes the words itself
+//    asks digits_at_places_in_words, the same choice, for the words or the exact digits.
 // 2. The first n significant digits (significant_digits, and trimmed_significant_digits for
 //    texts that keep fewer than they round at): digits d.ddd at buf with the decimal exponent.
 //    Fast: digits/fast_significant_digits.h (the digits as one word, fast_significant_integer);
@@ -26,6 +26,7 @@
 #include <cstddef>
 
 #include "arithmetic/rounding.h"
+#include "common/assert.h"
 #include "common/decoded.h"
 #include "digits/digit_room.h"
 #include "digits/exact_digits.h"
@@ -51,6 +52,28 @@ template <class Then>
         return then(fast_digits(v, direction, room, buf));
     // ---- beyond the fast path's reach: the exact path ----
     return then(exact_digits(v, direction, room, buf));
+}
+
+// The digits at places for a layout that writes them itself, with the same choice between the
+// paths: words(FixedDecimal), the integer part and the places' digits, where the fast path
+// reaches v; wide() where v is an integer in [2^64, 10^20) at places <= 19, whose digits the
+// layout takes from v's own words; else text(the exact path's digits at buf under room(), whose
+// places are those the layout makes, at most `places`). Inlined into its callers; the room is
+// made only for the exact path.
+template <class Room, class Words, class Wide, class Text>
+[[gnu::always_inline]] inline auto digits_at_places_in_words(Magnitude v, Direction direction,
+                                                             int places, Room room, char* buf,
+                                                             Words words, Wide wide,
+                                                             Text text) noexcept {
+    if (within_fast_reach(v, places)) [[likely]] {
+        FixedDecimal fixed;
+        const bool taken = fast_fixed(v.significand, v.exponent, places, direction, &fixed);
+        QEFGCVT_ASSERT(taken);
+        (void)taken;
+        return words(fixed);
+    }
+    if (wide_integer_in_reach(v.significand, v.exponent, places)) return wide();
+    return text(exact_digits(v, direction, room(), buf));
 }
 
 // The digits of v at room.places, as they are.

@@ -95,11 +95,33 @@ PlacedDigits digits_of_long_integer(Magnitude v, const DigitRoom& room, char* bu
     return with_zero_places(digits, room, buf);
 }
 
-// An integer's digits, in a word where it fits one, then the places' zeros.
+// 10^19, the largest power of ten in a word, with its top bit set as a divisor of two words.
+constexpr uint64_t kTenTo19 = kPowersOfTen[kMaxPowerOfTen64];
+static_assert((kTenTo19 >> 63) == 1);
+
+// An integer significand * 2^exponent of 2^64 or more with exponent <= 63, below 2^127 and so
+// below 10^19 * 2^64: its leading digits and 19 more from one division of two words, then the
+// places' zeros.
+[[gnu::noinline]] PlacedDigits digits_of_integer_in_two_words(Magnitude v, const DigitRoom& room,
+                                            char* buf) noexcept {
+    QEFGCVT_ASSERT(v.exponent >= 1 && v.exponent <= 63);
+    const uint64_t high = v.significand >> (64 - v.exponent), low = v.significand << v.exponent;
+    const QuotientRemainder<uint64_t> parts = divide<uint64_t>(high, low, kTenTo19);
+    const int leading = decimal_length(parts.quotient);  // 2^64 > 10^19: at least one
+    if (!room.fits(static_cast<uint64_t>(leading + kMaxPowerOfTen64)))
+        return PlacedDigits::no_room();
+    write_digits(parts.quotient, leading, buf);
+    write_digits(parts.remainder, kMaxPowerOfTen64, buf + leading);
+    return with_zero_places(leading + kMaxPowerOfTen64, room, buf);
+}
+
+// An integer's digits: in a word where it fits one, in two below 2^127, else by big numbers;
+// then the places' zeros.
 PlacedDigits digits_of_integer(Magnitude v, const DigitRoom& room, char* buf) noexcept {
     QEFGCVT_ASSERT(v.exponent >= 0 && v.significand != 0);
     if (!integer_fits_word(v.significand, v.exponent))
-        return digits_of_long_integer(v, room, buf);
+        return v.exponent < 64 ? digits_of_integer_in_two_words(v, room, buf)
+                               : digits_of_long_integer(v, room, buf);
     const uint64_t integer = v.significand << v.exponent;
     const int digits = decimal_length(integer);
     if (!room.fits(static_cast<uint64_t>(digits))) return PlacedDigits::no_room();
