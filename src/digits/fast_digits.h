@@ -1,10 +1,10 @@
-// The fast path of the digits at places: the digit result (digits/digits.h) in
-// 64/128-bit arithmetic (fast_fixed.h), for magnitudes and places within its reach: at most 19
-// places and an integer part below 2^64.
+// The fast path of the digits at places: the answer of digits/placed_digits.h in 64/128-bit
+// arithmetic (fast_fixed.h), for magnitudes and places within its reach: at most 19 places and
+// an integer part below 2^64. Its digits always start at buf[0].
 //
-// fast_digits({0xC000000000000000, -63} (1.5), kNearestEven, DigitRoom::bare(2, 64), &decpt, buf)
-// writes "150" with decpt 1; 0.012 at 3 places gives "12" with decpt -1. It returns -1, writing
-// nothing, where room says the text does not fit.
+// fast_digits({0xC000000000000000, -63} (1.5), kNearestEven, DigitRoom::bare(2, 64), buf)
+// writes "150": {0, 0, 3, 1}; 0.012 at 3 places writes "12": {0, 0, 2, -1}. Where room says the
+// text does not fit it writes nothing: {-1, 0, 0, 0}.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "digits/digit_room.h"
 #include "arithmetic/decimal.h"
 #include "digits/fast_fixed.h"
+#include "digits/placed_digits.h"
 
 namespace qefgcvt {
 
@@ -62,8 +63,8 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
 }
 
 // For v within_fast_reach at room.places. Inlined into both conversions.
-[[gnu::always_inline]] inline int fast_digits(Magnitude v, Direction direction, DigitRoom room,
-                                              int* decpt, char* buf) noexcept {
+[[gnu::always_inline]] inline PlacedDigits fast_digits(Magnitude v, Direction direction,
+                                                       DigitRoom room, char* buf) noexcept {
     const int places = room.places;
     const uint64_t significand = v.significand;
     QEFGCVT_ASSERT(within_fast_reach(v, places));
@@ -79,24 +80,21 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
     const int number_digits = decimal_length(n);
     const int integer_digits = !one_number ? decimal_length(d.integer)
                                : integer_zero ? 1 : number_digits - places;
-    if (!room.fits(static_cast<uint64_t>(integer_digits))) return -1;
+    if (!room.fits(static_cast<uint64_t>(integer_digits))) return PlacedDigits::no_room();
 
-    // "0.00ddd": the integer zero and the fraction's leading zeros go, each lowering decpt.
-    const bool from_integer = !integer_zero || places == 0 || significand == 0;
-    const int shown = number_digits - (n == 0);  // where the integer is zero, n is the fraction
-    const int count = from_integer ? integer_digits + places : shown;
-    *decpt = from_integer ? integer_digits : shown - places;
+    // Where the integer is zero, n is the fraction: its digits from the first nonzero one.
+    const int count = !one_number ? integer_digits + places : number_digits - (n == 0);
+    const PlacedDigits placed{0, 0, count, count - places};
     if constexpr (!kWordsOf64Bits) {
         // Without 64-bit products (i686) fixed-work digits cost more than the branches they
-        // save: the digits that are shown, as many as there are.
+        // save: the digits, as many as there are.
         if (one_number) {
             write_digits(n, count, buf);
         } else {
             write_digits(d.integer, integer_digits, buf);
             write_digits(d.fraction, places, buf + integer_digits);
         }
-        buf[count] = '\0';
-        return 0;
+        return placed;
     }
     char scratch[kScratchBytes];
     // Zeros past the integer digits, in fixed-size stores: those the digits leave show as the
@@ -120,8 +118,7 @@ inline void copy_digits(char* to, const char* from, int n) noexcept {
         std::memcpy(buf, scratch + first, kCopyBytes);
     else
         copy_digits(buf, scratch + first, static_cast<int>(room.len) - 1);
-    buf[count] = '\0';
-    return 0;
+    return placed;
 }
 
 }  // namespace qefgcvt

@@ -81,4 +81,13 @@ inline bool fast_fixed_number(uint64_t significand, int exponent, int precision,
     return true;
 }
 
+// Where fast_fixed declines v at places <= 19, whether v is an integer below 10^20 (2^64 or more,
+// m * 2^e with 1 <= e <= 3, and at e = 3 m below 10^20 / 8): one whose digits a layout takes
+// from v's own words. wide_integer_in_reach(0xF000000000000000, 1, 2) (2^65 - 2^61) is true.
+inline bool wide_integer_in_reach(uint64_t significand, int exponent, int places) noexcept {
+    constexpr uint64_t kEighthOf10To20 = 12500000000000000000u;
+    return places <= kMaxPowerOfTen64 && exponent <= 3 &&
+           (exponent < 3 || significand < kEighthOf10To20);
+}
+
 }  // namespace qefgcvt

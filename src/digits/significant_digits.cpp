@@ -76,12 +76,11 @@ int exact_significant_digits(Magnitude v, int n, Direction direction, char* buf,
         if (places < 0) return rounded_integer_part(v, n, direction, buf);
         // At most n + 2 digits (one more for the lower exponent, one for a carry) and the
         // terminator: within the room, so that the digits always come.
-        int decpt = 0;
-        const int status =
-            digits_at_places(v, direction, DigitRoom::unbounded(places, bytes), &decpt, buf);
-        QEFGCVT_ASSERT(status == 0);
-        (void)status;
-        const int count = places + decpt;
+        const PlacedDigits placed =
+            digits_at_places(v, direction, DigitRoom::unbounded(places, bytes), buf);
+        QEFGCVT_ASSERT(placed.status == 0);
+        terminated_at_front(placed, buf);
+        const int count = placed.count;
         if (count == n) return exponent;
         if (count == n + 1 && buf[0] == '1' && only_zeros(buf + 1, n)) return exponent + 1;
     }

@@ -2,18 +2,17 @@
 // digits, and where places > 0 a '.' and the places, correctly rounded in `direction`, in
 // [out, last) with no terminator; the end of the text, or nullptr where it does not fit.
 //
-// Two ways, chosen by the buffer and the value. Where the buffer is roomy (decimal_layout.h)
-// and the value is within the 64/128-bit path's reach (at most 19 places, below 10^20; every
-// typical value), the integer part and the fraction from fast_fixed are written straight at
-// their final place in fixed-size stores that may run past the text's end (never past
-// out + kRoomyBytes): no digit result, no room computed, no digits moved, no call to the C
-// library. Elsewhere the digits engine's digit result (digits_at_places) is made in the
-// caller's buffer under a bare room (no radix, the terminator counted): at places > 0 that is
-// the text's own size, so exact-size buffers take it, and the '.' or the leading "0.0" is laid
-// in by the exact fixed layout (decimal_layout.h), moving the digits up. At 0 places the
-// terminator would take one byte more: integer parts within a word are made in a few bytes of
-// stack, longer integers written from their decimal words. Past the
-// places that any value has (16,445, the fraction bits of a denormal) the digits are zeros.
+// The digits engine (digits_at_places_in_words) answers in words where they reach the value (at
+// most 19 places, below 10^20; every typical value): the integer part and the fraction, or an
+// integer's own words, written straight at their final place in fixed-size stores that may run
+// past the text's end (never past out + kRoomyBytes): no digits moved, no call to the C library.
+// A buffer of fewer than kRoomyBytes bytes takes them from a scratch text of that size. Elsewhere
+// the engine's exact digits are made in the caller's buffer under a bare room: at places > 0 the
+// text's own size (the '.' where the room counts a terminator), so exact-size buffers take it,
+// and the '.' or the leading "0.0" is laid in by the exact fixed layout (decimal_layout.h),
+// moving the digits into place; at 0 places the integer's digits, which the exact path writes
+// alone. Past the places that any value has (16,445, the fraction bits of a denormal) the digits
+// are zeros.
 //
 // fixed_text(out, last, 0.012, 3, kNearestEven) writes "0.012"; 1.5 at 0 places "2";
 // 2^64 at 2 places "18446744073709551616.00"; 1.5 at 3 places into 4 bytes returns nullptr.
@@ -28,7 +27,6 @@
 #include "arithmetic/estimates.h"
 #include "arithmetic/rounding.h"
 #include "arithmetic/wide_integer.h"
-#include "arithmetic/binary_point.h"
 #include "arithmetic/bignum.h"
 #include "arithmetic/decimal.h"
 #include "digits/digits.h"
@@ -38,32 +36,6 @@ namespace qefgcvt::to_chars {
 
 // The most places whose digits any value has: beyond them, zeros.
 inline constexpr int kMostExactPlaces = kMaxFractionBits;
-
-// An integer of 2^64 or more, all its digits; nullptr where they do not fit.
-inline char* long_integer_text(char* out, char* last, Magnitude v) noexcept {
-    const size_t room = static_cast<size_t>(last - out);
-    const auto fits = [room](int digits) { return static_cast<size_t>(digits) <= room; };
-    const int digits = long_integer_digits(v, fits, out);
-    return digits < 0 ? nullptr : out + digits;
-}
-
-// 10^19, the largest power of ten in a word, with its top bit set as a divisor of two words.
-inline constexpr uint64_t kTenTo19 = kPowersOfTen[kMaxPowerOfTen64];
-static_assert((kTenTo19 >> 63) == 1);
-
-// The exact digits of an integer significand * 2^exponent with 1 <= exponent <= 63, below 2^127
-// and so below 10^19 * 2^64: its leading digits and 19 more, from one division of two words.
-inline char* integer_in_two_words_text(char* out, char* last, Magnitude v) noexcept {
-    QEFGCVT_ASSERT(v.exponent >= 1 && v.exponent <= 63 && (v.significand >> 63) == 1);
-    const uint64_t high = v.significand >> (64 - v.exponent), low = v.significand << v.exponent;
-    const QuotientRemainder<uint64_t> parts = divide<uint64_t>(high, low, kTenTo19);
-    const int leading = decimal_length(parts.quotient);  // 2^64 > 10^19: at least one
-    const size_t bytes = static_cast<size_t>(leading + kMaxPowerOfTen64);
-    if (bytes > static_cast<size_t>(last - out)) return nullptr;
-    write_digits(parts.quotient, leading, out);
-    write_digits(parts.remainder, kMaxPowerOfTen64, out + leading);
-    return out + bytes;
-}
 
 // ---- the fast layout: a value within the 64/128-bit path's reach, into a roomy buffer ----
 //
@@ -106,14 +78,12 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
     return point + places + (places > 0);
 }
 
-// An integer m * 2^e beyond 2^64 (e at most 3, fast_fixed having declined it) at places <= 19,
-// below 10^20: 2^64 <= m * 2^e < 2^67 with m = a * 10^16 + b, and b * 2^e < 2^3 * 10^16 is
-// c * 10^16 + d, so that m * 2^e = (a * 2^e + c) * 10^16 + d; m and b * 2^e split by eight
-// digits, which leaves the quotient c within 32 bits. The end of its text, or nullptr where the
-// fast layout does not take it.
+// An integer m * 2^e in [2^64, 10^20) (wide_integer_in_reach) at places <= 19: 2^64 <= m * 2^e <
+// 2^67 with m = a * 10^16 + b, and b * 2^e < 2^3 * 10^16 is c * 10^16 + d, so that m * 2^e =
+// (a * 2^e + c) * 10^16 + d; m and b * 2^e split by eight digits, which leaves the quotient c
+// within 32 bits. The end of its text.
 [[gnu::noinline]] inline char* wide_integer_text(char* out, Magnitude v, int places) noexcept {
-    if (places > kMaxPowerOfTen64 || v.exponent > 3) return nullptr;
-    QEFGCVT_ASSERT(v.exponent >= 1);
+    QEFGCVT_ASSERT(wide_integer_in_reach(v.significand, v.exponent, places) && v.exponent >= 1);
     constexpr uint32_t k10To8 = 100000000;
     const EightDigitSplit m_low = split_last_eight(v.significand);
     const EightDigitSplit m_high = split_last_eight(m_low.quotient);  // quotient a < 1845
@@ -121,82 +91,79 @@ inline char* write_fraction(char* point, uint64_t fraction, int places) noexcept
     const EightDigitSplit d_low = split_last_eight(b);
     const uint32_t rest = static_cast<uint32_t>(d_low.quotient);  // < 2^3 * 10^8
     const uint32_t top = (static_cast<uint32_t>(m_high.quotient) << v.exponent) + rest / k10To8;
-    if (top >= 10000) return nullptr;  // 10^20 or more
+    QEFGCVT_ASSERT(top < 10000);  // below 10^20
     write_eight_digits(top * 10000, out);  // its four digits, then zeros that the rest overwrites
     write_eight_digits(rest % k10To8, out + 4);
     write_eight_digits(d_low.last_eight, out + 12);
     return write_fraction(out + 20, 0, places);
 }
 
-// v at places <= 19 where fast_fixed takes it, or an integer that wide_integer_text takes: the
-// integer digits and the fraction's in eight-digit stores (write_leading_digits); the end of its
-// text at out, or nullptr where the fast layout does not take it.
-inline char* fast_fixed_text(char* out, Magnitude v, int places, Direction direction) noexcept {
-    FixedDecimal parts;
-    if (!fast_fixed(v.significand, v.exponent, places, direction, &parts)) [[unlikely]]
-        return wide_integer_text(out, v, places);
-    const int integer_digits = decimal_length(parts.integer);  // 1 for zero
-    write_leading_digits(parts.integer, integer_digits, out);
-    return write_fraction(out + integer_digits, parts.fraction, places);
+// The fast path's words at places <= 19: the end of their text at out.
+inline char* words_text(char* out, FixedDecimal words, int places) noexcept {
+    const int integer_digits = decimal_length(words.integer);  // 1 for zero
+    write_leading_digits(words.integer, integer_digits, out);
+    return write_fraction(out + integer_digits, words.fraction, places);
 }
 
-// The text at 0 places: the rounded integer.
-inline char* integer_text(char* out, char* last, Magnitude v, Direction direction) noexcept {
-    const bool in_word = v.exponent < 0 || v.significand == 0 ||
-                         integer_fits_word(v.significand, v.exponent);
-    if (!in_word) {
-        return v.exponent < 64 ? integer_in_two_words_text(out, last, v) : long_integer_text(out, last, v);
-    }
-    // Rounded, at most 2^64: 20 digits and the terminator, in a buffer that takes the fast
-    // path's one fixed copy.
-    char digits[kCopyBytes];
-    int decpt;
-    const int status = digits_at_places(v, direction, DigitRoom::bare(0, sizeof digits), &decpt,
-                                        digits);
-    QEFGCVT_ASSERT(status == 0 && decpt >= 1);
-    (void)status;
-    const size_t count = static_cast<size_t>(decpt);
-    if (count > static_cast<size_t>(last - out)) return nullptr;
-    std::memcpy(out, digits, count);
-    return out + count;
+// A fast layout's text (`layout(scratch)` writes it and returns its end) in a buffer of fewer
+// than kRoomyBytes bytes: made in a scratch text of that many, then copied where it fits.
+template <class Layout>
+[[gnu::noinline]] char* in_any_room(char* out, char* last, Layout layout) noexcept {
+    char scratch[kRoomyBytes];
+    const size_t bytes = static_cast<size_t>(layout(scratch) - scratch);
+    if (bytes > static_cast<size_t>(last - out)) return nullptr;
+    std::memcpy(out, scratch, bytes);
+    return out + bytes;
 }
 
-// The text where the fast layout does not take it: out of its reach, or a buffer of fewer than
-// kRoomyBytes bytes.
-[[gnu::noinline]] inline char* fixed_text_in_any_room(char* out, char* last, Magnitude v,
-                                                      int places, Direction direction) noexcept {
-    QEFGCVT_ASSERT(places >= 0 && out <= last);
-    if (places == 0) return integer_text(out, last, v, direction);
-    const size_t room = static_cast<size_t>(last - out);
-    // The text is at least "0." and the places.
-    if (room < static_cast<size_t>(places) + 2) return nullptr;
-    const int made = places < kMostExactPlaces ? places : kMostExactPlaces;
-    const size_t zeros = static_cast<size_t>(places - made);  // beyond the made places
-    int decpt;
-    // The digit result of `made` places and its terminator take the text's bytes less the '.'
-    // and the zeros beyond.
-    if (digits_at_places(v, direction, DigitRoom::bare(made, room - zeros), &decpt, out) != 0)
-        return nullptr;
-    // The digit result "ddd" "fff" is 0.dddfff x 10^decpt, its leading zeros not shown: the
-    // first at 10^(decpt - 1). It fits "ddd.fff" or "0." zeros "ff", which the room holds.
-    char* const end =
-        exact_fixed(out, last - zeros, out, static_cast<size_t>(decpt + made), decpt - 1);
+// The text of the exact path's digits made at out: at 0 places the integer's digits, else laid
+// out with `zeros` more beyond the made places.
+[[gnu::noinline]] inline char* exact_text(char* out, char* last, PlacedDigits placed, int places,
+                                          size_t zeros) noexcept {
+    if (placed.status != 0) return nullptr;
+    if (places == 0) return out + placed.count;  // an integer of 2^64 or more: from out on
+    // The digits "dddfff" are 0.dddfff x 10^decpt, the first at 10^(decpt - 1), or with none
+    // (D = 0) the places' zeros after "0.": "ddd.fff" or "0." zeros "ff", which the room holds.
+    char* const end = exact_fixed(out, last - zeros, out + placed.start,
+                                  static_cast<size_t>(placed.count), placed.decpt - 1);
     QEFGCVT_ASSERT(end != nullptr);
     std::memset(end, '0', zeros);
     return end + zeros;
 }
 
-// The fast layout's test kept to a few instructions before everything else: the call inlined in
-// the caller's.
+// The engine's one choice inlined in the caller's, its words laid out at once in a roomy buffer.
 [[gnu::always_inline]] inline char* fixed_text(char* out, char* last, Magnitude v, int places,
                                                Direction direction) noexcept {
     QEFGCVT_ASSERT(places >= 0 && out <= last);
-    if (roomy(out, last)) [[likely]] {
-        char* const end = fast_fixed_text(out, v, places, direction);
-        if (end != nullptr) [[likely]]
-            return end;
-    }
-    return fixed_text_in_any_room(out, last, v, places, direction);
+    const bool roomy_buffer = roomy(out, last);
+    // The exact digits: at places > 0, `made` places and one byte more (a terminator to the room
+    // rule, the '.' to the text) in the text's bytes less the zeros beyond; at 0 places the
+    // integer's digits in the whole room, which the exact path fills no further.
+    const auto zeros = [places]() noexcept {
+        return static_cast<size_t>(places > kMostExactPlaces ? places - kMostExactPlaces : 0);
+    };
+    const auto text_room = [&]() noexcept {
+        const size_t room = static_cast<size_t>(last - out);
+        if (places == 0) return DigitRoom::bare(0, room + 1);
+        return DigitRoom::bare(places - static_cast<int>(zeros()),
+                               room > zeros() ? room - zeros() : 0);
+    };
+    return digits_at_places_in_words(
+        v, direction, places, text_room, out,
+        [&](FixedDecimal words) noexcept {
+            if (roomy_buffer) [[likely]]
+                return words_text(out, words, places);
+            return in_any_room(out, last,
+                               [&](char* at) noexcept { return words_text(at, words, places); });
+        },
+        [&]() noexcept {
+            if (roomy_buffer) return wide_integer_text(out, v, places);
+            return in_any_room(out, last,
+                               [&](char* at) noexcept { return wide_integer_text(at, v, places); });
+        },
+        [&](PlacedDigits placed) noexcept {
+            return exact_text(out, last, placed, places, zeros());
+        });
 }
 
 }  // namespace qefgcvt::to_chars
