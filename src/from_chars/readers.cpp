@@ -62,6 +62,11 @@ Value value_of(const ScannedNumber& n, Direction direction) noexcept {
     return {words(n.negative, field, m.significand), r.tiny && r.inexact, m.significand == 0};
 }
 
+// A normal number's encoding.
+Words normal_words(bool negative, Magnitude m) noexcept {
+    return words(negative, m.exponent - kMinExponent + 1, m.significand);
+}
+
 Words nan_of(const ScannedNumber& n, bool* payload_too_large) noexcept {
     NanPayload payload{kIntegerBit | (kIntegerBit >> 1), false};
     if (n.payload_first != nullptr) payload = nan_significand(n.payload_first, n.payload_last);
@@ -92,7 +97,11 @@ QEFGCVT_EXPORT long double qefgcvt_strtold(const char* nptr, char** endptr) noex
         case ScannedNumber::Kind::kDecimal:
         case ScannedNumber::Kind::kHex: break;
     }
-    const Value v = value_of(n, caller_arithmetic().rounding_of(n.negative));
+    const Direction direction = caller_arithmetic().rounding_of(n.negative);
+    if (n.kind == ScannedNumber::Kind::kDecimal && !n.zero)  // the common case, where no error is
+        if (const ShortDecimal s = read_short_decimal(n, direction); s.magnitude.significand != 0)
+            return value_of(normal_words(n.negative, s.magnitude));
+    const Value v = value_of(n, direction);
     if (v.out_of_range) errno = ERANGE;
     return value_of(v.words);
 }
@@ -117,6 +126,11 @@ QEFGCVT_EXPORT qefgcvt_from_chars_result qefgcvt_from_chars(const char* first, c
         case ScannedNumber::Kind::kDecimal:
         case ScannedNumber::Kind::kHex: break;
     }
+    if (n.kind == ScannedNumber::Kind::kDecimal && !n.zero)
+        if (const ShortDecimal s = read_short_decimal(n, Direction::kNearestEven); s.magnitude.significand != 0) {
+            store(normal_words(n.negative, s.magnitude), value);
+            return {n.end, 0};
+        }
     const Value v = value_of(n, Direction::kNearestEven);
     // Out of range only where the value is infinite or zero from a nonzero text.
     if (v.infinite_or_zero) return {n.end, ERANGE};
