@@ -5,7 +5,6 @@
 
 #include "qefgcvt_charconv.h"
 
-#include "conversion/locale_radix.h"
 #include "from_chars/nan_payload.h"
 #include "from_chars/read_number.h"
 #include "from_chars/text_pattern.h"
@@ -81,8 +80,7 @@ using namespace qefgcvt;
 using namespace qefgcvt::from_chars;
 
 QEFGCVT_EXPORT long double qefgcvt_strtold(const char* nptr, char** endptr) noexcept {
-    const Radix radix = locale_radix();
-    const PatternRules rules{true, true, false, true, false, radix.text, static_cast<int>(radix.length)};
+    const PatternRules rules{true, true, false, true, false, nullptr, 0};  // the locale's radix
     const ScannedNumber n = scan(nptr, nullptr, rules);
     if (endptr != nullptr) *endptr = const_cast<char*>(n.end);
     switch (n.kind) {
