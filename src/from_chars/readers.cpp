@@ -1,10 +1,10 @@
 // The exported readers of libqefgcvt_charconv: qefgcvt_strtold and qefgcvt_from_chars, on the
 // scanner (text_pattern.h) and the reading (read_number.h).
 #include <cerrno>
-#include <cstring>
 
 #include "qefgcvt_charconv.h"
 
+#include "common/decoded.h"
 #include "from_chars/nan_payload.h"
 #include "from_chars/read_number.h"
 #include "from_chars/text_pattern.h"
@@ -19,20 +19,19 @@
 namespace qefgcvt::from_chars {
 namespace {
 
-// The 80-bit encoding, as words.
+// The 80-bit encoding's parts, which store_encoding (decoded.h) writes.
 struct Words {
     uint64_t significand;
-    uint16_t sign_exponent;
+    int exponent_field;
+    bool negative;
 };
 
 Words words(bool negative, int exponent_field, uint64_t significand) noexcept {
-    return {significand, static_cast<uint16_t>(exponent_field | (negative ? 0x8000 : 0))};
+    return {significand, exponent_field, negative};
 }
 
 void store(Words w, long double* to) noexcept {
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(to);
-    std::memcpy(bytes, &w.significand, sizeof w.significand);
-    std::memcpy(bytes + sizeof w.significand, &w.sign_exponent, sizeof w.sign_exponent);
+    store_encoding(w.negative, w.exponent_field, w.significand, to);
 }
 
 long double value_of(Words w) noexcept {
