@@ -140,7 +140,7 @@ const char* take_run(const Text& text, const char* p, bool hex, ScannedNumber& r
     bool nonzero_beyond = r.nonzero_beyond;
     int d;
     if (!hex) {  // decimal: the common case, eight digits at a time where eight bytes are left
-        if constexpr (Text::kBounded) {
+        if constexpr (Text::kBounded && kWordsOf64Bits) {  // i686: two registers a word, bytes are cheaper
             while (taken < 2 * word_digits && text.last - p >= 8) {
                 const int room = (taken < word_digits ? word_digits : 2 * word_digits) - taken;
                 const DigitsInWord w = digits_in_word(p, room < 8 ? room : 8);
