@@ -6,8 +6,10 @@
 // Benchmark names read CLASS/PEER: shortest/qefgcvt_from_chars is qefgcvt::from_chars on the
 // shortest texts of 1e-20..1e20. A class is a pool of distinct texts (--inputs, 65,536 by
 // default); million_digits is one text of 10^6 significant digits, read whole (the time a
-// call of a text that long takes, not a ratio). Before a run every peer's value is checked
-// against strtold's (fast_float's against strtod's): a program whose readers disagree fails.
+// call of a text that long takes, not a ratio). Every peer of a class makes the same number of
+// calls a run; "min" is the fastest repetition, the figure to read. Before a run every peer's
+// value is checked against strtold's (fast_float's against strtod's): a program whose readers
+// disagree fails.
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
 
@@ -23,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+#include "class_runs.h"
 #include "long_double_bits.h"
 #include "options.h"
 #include "qefgcvt_charconv.hpp"
@@ -116,11 +119,19 @@ void run(benchmark::State& state, const std::vector<std::string>& texts, Peer pe
 
 bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
-// A benchmark of a peer on a pool, at most --max_calls calls where that is set.
+// Calls a run: eight passes through a class's pool, the same for every peer of the class;
+// each long text, 64 times. At most --max_calls where that is set.
+constexpr int64_t kPasses = 8;
+constexpr int64_t kMillionDigitsCalls = 64;
+
+// A benchmark of a peer on a pool, `calls` calls a run, the fastest of its repetitions reported
+// as "min".
 template <class Peer>
-benchmark::internal::Benchmark* add(const std::string& name, const std::vector<std::string>& texts, Peer peer) {
+benchmark::internal::Benchmark* add(const std::string& name, const std::vector<std::string>& texts, Peer peer,
+                                    int64_t calls) {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [&texts, peer](benchmark::State& s) { run(s, texts, peer); });
-    if (g_options.max_calls != 0) b->Iterations(g_options.max_calls);
+    b->ComputeStatistics("min", bench::fastest);
+    b->Iterations(g_options.max_calls != 0 && g_options.max_calls < calls ? g_options.max_calls : calls);
     return b;
 }
 
@@ -148,10 +159,10 @@ bool add_long_text(const std::string& name, const char* description, const std::
     const auto& one = pools.back();
     if (!check(one, false)) return false;
     benchmark::AddCustomContext("class " + name, description);
-    add(name + "/qefgcvt_strtold", one, qefgcvt_strtold_peer)->Unit(benchmark::kMicrosecond);
-    add(name + "/strtold", one, strtold_peer)->Unit(benchmark::kMicrosecond);
-    add(name + "/qefgcvt_from_chars", one, qefgcvt_from_chars_peer)->Unit(benchmark::kMicrosecond);
-    add(name + "/std_from_chars", one, std_from_chars_peer)->Unit(benchmark::kMicrosecond);
+    add(name + "/qefgcvt_strtold", one, qefgcvt_strtold_peer, kMillionDigitsCalls)->Unit(benchmark::kMicrosecond);
+    add(name + "/strtold", one, strtold_peer, kMillionDigitsCalls)->Unit(benchmark::kMicrosecond);
+    add(name + "/qefgcvt_from_chars", one, qefgcvt_from_chars_peer, kMillionDigitsCalls)->Unit(benchmark::kMicrosecond);
+    add(name + "/std_from_chars", one, std_from_chars_peer, kMillionDigitsCalls)->Unit(benchmark::kMicrosecond);
     return true;
 }
 
@@ -186,6 +197,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::AddCustomContext("build", QEFGCVT_BENCH_BUILD);
+    benchmark::AddCustomContext("inputs", std::to_string(g_options.inputs));
     static std::vector<std::vector<std::string>> pools;
     pools.reserve(std::size(kClasses) + 2);
     for (const TextClass& c : kClasses) {
@@ -194,12 +207,13 @@ int main(int argc, char** argv) {
         if (!check(texts, c.doubles)) return 1;
         benchmark::AddCustomContext(std::string("class ") + c.name, c.description);
         const std::string name = c.name;
-        add(name + "/qefgcvt_strtold", texts, qefgcvt_strtold_peer);
-        add(name + "/strtold", texts, strtold_peer);
-        add(name + "/qefgcvt_from_chars", texts, qefgcvt_from_chars_peer);
-        add(name + "/std_from_chars", texts, std_from_chars_peer);
+        const int64_t calls = kPasses * static_cast<int64_t>(texts.size());
+        add(name + "/qefgcvt_strtold", texts, qefgcvt_strtold_peer, calls);
+        add(name + "/strtold", texts, strtold_peer, calls);
+        add(name + "/qefgcvt_from_chars", texts, qefgcvt_from_chars_peer, calls);
+        add(name + "/std_from_chars", texts, std_from_chars_peer, calls);
         if (c.doubles)
-            add(name + "/fast_float_double", texts, fast_float_peer);
+            add(name + "/fast_float_double", texts, fast_float_peer, calls);
     }
     // Texts of 10^6 significant digits, read whole: random digits, and the deepest decision.
     std::mt19937_64 rng(1000000);

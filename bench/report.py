@@ -502,7 +502,7 @@ NS_PER_UNIT = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 def from_chars_times(data):
     """{(class, peer): (ns per call, calls a run)} of from_chars_bench's fastest repetitions."""
-    return {(cls, peer): (b["cpu_time"] * NS_PER_UNIT[b["time_unit"]], b["iterations"])
+    return {(cls, peer): (b["cpu_time"] * NS_PER_UNIT[b["time_unit"]], calls_per_run(b))
             for cls, peer, b in minima(data)}
 
 

@@ -50,10 +50,6 @@ classes() {
     --benchmark_out="$out" --benchmark_out_format=json "$@" >/dev/null
 }
 
-# The flags of each program's classes run: from_chars_bench computes no "min" aggregate, so its
-# every repetition is kept, and report.py takes the fastest.
-declare -A class_flags=([from_chars_bench]=--benchmark_report_aggregates_only=false)
-
 # sweep BENCH OUT.json: the sweep by decimal exponent, one short run a point.
 sweep() {
   "${pin[@]}" "$1" --benchmark_filter='\.by_exponent/' --benchmark_min_time=0.05 \
@@ -84,8 +80,7 @@ for program in "${programs[@]}"; do
   [ "$program" != conversion_bench ] || continue
   for target in x86_64 i686; do
     echo "== $target: ${program%_bench}, $repetitions repetitions"
-    classes "${!target}/$program" "$results/$target/${program%_bench}.json" \
-      ${class_flags[$program]:-}
+    classes "${!target}/$program" "$results/$target/${program%_bench}.json"
   done
 done
 

@@ -1,6 +1,7 @@
 // Texts for the readers' tests, of every class that decides something: random values' shortest
 // and printf texts, the exact midpoints of neighbouring values (by MPFR, up to 11,600 digits) and
-// their twins one unit off thousands of digits down, long runs of 0s and 9s, the ends of the
+// their twins one unit off thousands of digits down, texts of at most 19 significant digits with
+// a small exponent (exact quotients and 65-bit midpoints among them), long runs of 0s and 9s, the ends of the
 // range and the subnormal boundary, hexadecimal texts of 1 to 40 nibbles, every spelling of inf
 // and nan, and invalid patterns. Texts are strtold's ("0x" hex, '.' radix).
 //
@@ -23,13 +24,14 @@
 
 namespace rtest {
 
-enum class TextClass { kShortest, kPrintf, kMidpoint, kTwin, kRun, kEdge, kHex, kSpecial, kInvalid };
-inline constexpr TextClass kTextClasses[] = {TextClass::kShortest, TextClass::kPrintf, TextClass::kMidpoint,
-                                             TextClass::kTwin,     TextClass::kRun,    TextClass::kEdge,
-                                             TextClass::kHex,      TextClass::kSpecial, TextClass::kInvalid};
+enum class TextClass { kShortest, kPrintf, kMidpoint, kTwin, kShort, kRun, kEdge, kHex, kSpecial, kInvalid };
+inline constexpr TextClass kTextClasses[] = {TextClass::kShortest, TextClass::kPrintf,  TextClass::kMidpoint,
+                                             TextClass::kTwin,     TextClass::kShort,   TextClass::kRun,
+                                             TextClass::kEdge,     TextClass::kHex,     TextClass::kSpecial,
+                                             TextClass::kInvalid};
 inline const char* name_of(TextClass c) {
-    static const char* const names[] = {"shortest", "printf", "midpoint", "twin", "run",
-                                        "edge",     "hex",    "special",  "invalid"};
+    static const char* const names[] = {"shortest", "printf", "midpoint", "twin",    "short",
+                                        "run",      "edge",   "hex",      "special", "invalid"};
     return names[static_cast<int>(c)];
 }
 
@@ -78,6 +80,44 @@ inline std::string with_sign(std::mt19937_64& rng, const std::string& s) {
     return (rng() % 4 == 0) ? "-" + s : s;
 }
 
+// A text of at most 19 significant digits w and a small exponent q, w * 10^q: random digits, w a
+// multiple of 5^k over 10^k or less, or w * 10^k the midpoint m * 2^k of an odd 65-bit m (or one
+// off it), the radix anywhere in the digits or nowhere.
+inline std::string short_text(std::mt19937_64& rng) {
+    uint64_t w = 0;
+    int q = static_cast<int>(rng() % 83) - 27;
+    const int k = 1 + static_cast<int>(rng() % 27);
+    uint64_t five_k = 1;
+    for (int i = 0; i < k; ++i) five_k *= 5;
+    switch (rng() % 3) {
+        case 0: {
+            uint64_t below = 1;
+            for (int d = 1 + static_cast<int>(rng() % 19); d > 0; --d) below *= 10;
+            w = 1 + rng() % (below - 1);
+            break;
+        }
+        case 1:
+            w = five_k * (1 + rng() % (UINT64_C(9999999999999999999) / five_k));
+            q = -static_cast<int>(rng() % (k + 1));
+            break;
+        default: {
+            const uint64_t least = ~uint64_t{0} / five_k + 1;  // the least r with r * 5^k >= 2^64
+            const uint64_t r = (least + rng() % (least - 2)) | 1;
+            w = r + rng() % 3 - 1;
+            q = k;
+        }
+    }
+    std::string digits = std::to_string(w);
+    const size_t radix_at = rng() % (digits.size() + 2);
+    if (radix_at <= digits.size()) {
+        q += static_cast<int>(digits.size() - radix_at);
+        digits.insert(radix_at, ".");
+        if (radix_at == 0) digits.insert(0, "0");
+    }
+    if (q != 0 || rng() % 2 == 0) digits += (rng() % 2 == 0 ? "e" : "E") + std::to_string(q);
+    return with_sign(rng, digits);
+}
+
 inline std::string text_of(TextClass c, std::mt19937_64& rng) {
     char buf[160];
     switch (c) {
@@ -115,6 +155,7 @@ inline std::string text_of(TextClass c, std::mt19937_64& rng) {
             }
             return with_sign(rng, digits + exponent);
         }
+        case TextClass::kShort: return short_text(rng);
         case TextClass::kRun: {
             const size_t k = 1 + rng() % 3000;
             const char run = (rng() & 1) ? '0' : '9';

@@ -92,6 +92,16 @@ inline const char* non_finite_name(const Decoded& x) noexcept {
     return x.negative ? "-nan" : "nan";
 }
 
+// Writes the 10 bytes of the 80-bit value of this sign, exponent field and significand at `to`,
+// a long double's storage (its padding as it was): store_encoding(false, 0x3FFF, kIntegerBit,
+// &v) makes v 1.0L.
+inline void store_encoding(bool negative, int field, uint64_t significand, void* to) noexcept {
+    const uint16_t sign_exponent = static_cast<uint16_t>(field | (negative ? 0x8000 : 0));
+    unsigned char* bytes = static_cast<unsigned char*>(to);
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
+}
+
 // The value back as a long double, in the canonical encoding (NaNs as the quiet NaN of their sign).
 inline long double encode(const Decoded& x) noexcept {
     uint64_t significand = x.significand;
@@ -107,10 +117,8 @@ inline long double encode(const Decoded& x) noexcept {
         significand = x.kind == Decoded::Kind::kInfinity ? kIntegerBit : kIntegerBit | (kIntegerBit >> 1);
         field = kMaxExponentField;
     }
-    const uint16_t sign_exponent = static_cast<uint16_t>(field | (x.negative ? 0x8000 : 0));
     unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
+    store_encoding(x.negative, field, significand, bytes);
     long double v;
     std::memcpy(&v, bytes, sizeof v);
     return v;

@@ -1,11 +1,10 @@
 // The exported readers of libqefgcvt_charconv: qefgcvt_strtold and qefgcvt_from_chars, on the
 // scanner (text_pattern.h) and the reading (read_number.h).
 #include <cerrno>
-#include <cstring>
 
 #include "qefgcvt_charconv.h"
 
-#include "conversion/locale_radix.h"
+#include "common/decoded.h"
 #include "from_chars/nan_payload.h"
 #include "from_chars/read_number.h"
 #include "from_chars/text_pattern.h"
@@ -20,20 +19,19 @@
 namespace qefgcvt::from_chars {
 namespace {
 
-// The 80-bit encoding, as words.
+// The 80-bit encoding's parts, which store_encoding (decoded.h) writes.
 struct Words {
     uint64_t significand;
-    uint16_t sign_exponent;
+    int exponent_field;
+    bool negative;
 };
 
 Words words(bool negative, int exponent_field, uint64_t significand) noexcept {
-    return {significand, static_cast<uint16_t>(exponent_field | (negative ? 0x8000 : 0))};
+    return {significand, exponent_field, negative};
 }
 
 void store(Words w, long double* to) noexcept {
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(to);
-    std::memcpy(bytes, &w.significand, sizeof w.significand);
-    std::memcpy(bytes + sizeof w.significand, &w.sign_exponent, sizeof w.sign_exponent);
+    store_encoding(w.negative, w.exponent_field, w.significand, to);
 }
 
 long double value_of(Words w) noexcept {
@@ -62,6 +60,11 @@ Value value_of(const ScannedNumber& n, Direction direction) noexcept {
     return {words(n.negative, field, m.significand), r.tiny && r.inexact, m.significand == 0};
 }
 
+// A normal number's encoding.
+Words normal_words(bool negative, Magnitude m) noexcept {
+    return words(negative, m.exponent - kMinExponent + 1, m.significand);
+}
+
 Words nan_of(const ScannedNumber& n, bool* payload_too_large) noexcept {
     NanPayload payload{kIntegerBit | (kIntegerBit >> 1), false};
     if (n.payload_first != nullptr) payload = nan_significand(n.payload_first, n.payload_last);
@@ -76,8 +79,7 @@ using namespace qefgcvt;
 using namespace qefgcvt::from_chars;
 
 QEFGCVT_EXPORT long double qefgcvt_strtold(const char* nptr, char** endptr) noexcept {
-    const Radix radix = locale_radix();
-    const PatternRules rules{true, true, false, true, false, radix.text, static_cast<int>(radix.length)};
+    const PatternRules rules{true, true, false, true, false, nullptr, 0};  // the locale's radix
     const ScannedNumber n = scan(nptr, nullptr, rules);
     if (endptr != nullptr) *endptr = const_cast<char*>(n.end);
     switch (n.kind) {
@@ -92,7 +94,11 @@ QEFGCVT_EXPORT long double qefgcvt_strtold(const char* nptr, char** endptr) noex
         case ScannedNumber::Kind::kDecimal:
         case ScannedNumber::Kind::kHex: break;
     }
-    const Value v = value_of(n, caller_arithmetic().rounding_of(n.negative));
+    const Direction direction = caller_arithmetic().rounding_of(n.negative);
+    if (n.kind == ScannedNumber::Kind::kDecimal && !n.zero)  // the common case, where no error is
+        if (const ShortDecimal s = read_short_decimal(n, direction); s.magnitude.significand != 0)
+            return value_of(normal_words(n.negative, s.magnitude));
+    const Value v = value_of(n, direction);
     if (v.out_of_range) errno = ERANGE;
     return value_of(v.words);
 }
@@ -117,6 +123,11 @@ QEFGCVT_EXPORT qefgcvt_from_chars_result qefgcvt_from_chars(const char* first, c
         case ScannedNumber::Kind::kDecimal:
         case ScannedNumber::Kind::kHex: break;
     }
+    if (n.kind == ScannedNumber::Kind::kDecimal && !n.zero)
+        if (const ShortDecimal s = read_short_decimal(n, Direction::kNearestEven); s.magnitude.significand != 0) {
+            store(normal_words(n.negative, s.magnitude), value);
+            return {n.end, 0};
+        }
     const Value v = value_of(n, Direction::kNearestEven);
     // Out of range only where the value is infinite or zero from a nonzero text.
     if (v.infinite_or_zero) return {n.end, ERANGE};

@@ -2,13 +2,17 @@
 
 #include <cstring>
 
+#include "common/assert.h"
+#include "conversion/locale_radix.h"
+
 namespace qefgcvt::from_chars {
 
 namespace {
 
 // The text's bytes, '\0' at and past `last` where kBounded, else up to the NUL.
-template <bool kBounded>
+template <bool kBoundedText>
 struct Text {
+    static constexpr bool kBounded = kBoundedText;
     const char* last;
     char at(const char* p) const noexcept { return kBounded && p >= last ? '\0' : *p; }
 };
@@ -25,6 +29,34 @@ EightBytes eight_bytes_at(const char* p) noexcept {
     // Each byte less '0' is below 10 where its high nibble is 3, and stays 3 with 6 added.
     const bool digits = (v & kHigh) == kZeros && ((v + 0x0606060606060606u) & kHigh) == kZeros;
     return {digits, v != kZeros};
+}
+
+// The decimal digits that begin the eight bytes at p (the first in the low byte), at most
+// `most` (1 to 8) of them: their count and their value.
+struct DigitsInWord {
+    int count;
+    uint64_t value;
+};
+DigitsInWord digits_in_word(const char* p, int most) noexcept {
+    QEFGCVT_ASSERT(most >= 1 && most <= 8);
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    // Per byte, no carry between bytes: at least '0' and at most '9' in its low seven bits, and
+    // its high bit clear.
+    const uint64_t seven = v & ~kHigh;
+    const uint64_t digit = (seven + 0x5050505050505050u) & ~(seven + 0x4646464646464646u) & ~v & kHigh;
+    const uint64_t not_digit = ~digit & kHigh;
+    int count = not_digit == 0 ? 8 : __builtin_ctzll(not_digit) / 8;
+    if (count > most) count = most;
+    if (count == 0) return {0, 0};
+    // The count digits' values at the top, zeros below them as leading digits: the first
+    // byte's is the most significant. Bytes past the digits borrow only upward, and go.
+    uint64_t d = (v - 0x3030303030303030u) << (8 * (8 - count));
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;      // four pairs, 0 to 99
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;    // two fours, 0 to 9999
+    d = (d * 10000 + (d >> 32)) & 0x00000000FFFFFFFFu;  // eight digits
+    return {count, d};
 }
 
 // Past a run of decimal digits from p, eight at a time, telling whether any is nonzero: within
@@ -60,12 +92,30 @@ bool word_at(const Text& text, const char* p, const char* word) noexcept {
     return true;
 }
 
-template <class Text>
-bool radix_at(const Text& text, const char* p, const PatternRules& rules) noexcept {
-    for (int i = 0; i < rules.radix_length; ++i)
-        if (text.at(p + i) != rules.radix[i]) return false;
-    return true;
-}
+// The rules' radix, or the locale's looked up the first time a byte might begin it (a NUL
+// never does).
+class LazyRadix {
+public:
+    explicit LazyRadix(const PatternRules& rules) noexcept : text_(rules.radix), length_(rules.radix_length) {}
+
+    template <class Text>
+    bool at(const Text& text, const char* p) noexcept {
+        if (text.at(p) == '\0') return false;
+        if (text_ == nullptr) {
+            const Radix r = locale_radix();
+            text_ = r.text;
+            length_ = static_cast<int>(r.length);
+        }
+        for (int i = 0; i < length_; ++i)
+            if (text.at(p + i) != text_[i]) return false;
+        return true;
+    }
+    int length() const noexcept { return length_; }  // once at() has found it
+
+private:
+    const char* text_;
+    int length_;
+};
 
 bool payload_byte(char c) noexcept {
     return digit_value(c, false) >= 0 || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_';
@@ -89,7 +139,22 @@ const char* take_run(const Text& text, const char* p, bool hex, ScannedNumber& r
     int taken = r.prefix_digits, low_digits = r.low_digits;
     bool nonzero_beyond = r.nonzero_beyond;
     int d;
-    if (!hex) {  // decimal: the common case, a tight loop a word at a time
+    if (!hex) {  // decimal: the common case, eight digits at a time where eight bytes are left
+        if constexpr (Text::kBounded && kWordsOf64Bits) {  // i686: two registers a word, bytes are cheaper
+            while (taken < 2 * word_digits && text.last - p >= 8) {
+                const int room = (taken < word_digits ? word_digits : 2 * word_digits) - taken;
+                const DigitsInWord w = digits_in_word(p, room < 8 ? room : 8);
+                if (taken < word_digits) {
+                    high = high * kPowersOfTen[w.count] + w.value;
+                } else {
+                    low = low * kPowersOfTen[w.count] + w.value;
+                    low_digits += w.count;
+                }
+                p += w.count;
+                taken += w.count;
+                if (w.count < (room < 8 ? room : 8)) goto done;  // a byte not a digit
+            }
+        }
         for (; taken < word_digits; ++p, ++taken) {
             const unsigned c = static_cast<unsigned char>(text.at(p)) - '0';
             if (c >= 10) goto done;
@@ -127,8 +192,18 @@ done:
 template <bool kBounded>
 ScannedNumber scan_text(const char* first, const char* last, const PatternRules& rules) noexcept {
     const Text<kBounded> text{last};
+    LazyRadix radix(rules);
     ScannedNumber r;
+    r.kind = ScannedNumber::Kind::kNone;
+    r.negative = false;
+    r.zero = true;
+    r.nonzero_beyond = false;
     r.end = first;
+    r.point = 0;
+    r.binary_exponent = 0;
+    r.high = r.low = 0;
+    r.low_digits = r.prefix_digits = 0;
+    r.payload_first = r.payload_last = nullptr;
     const char* p = first;
     if (rules.white_space_and_plus)
         while (is_space(text.at(p))) ++p;
@@ -167,7 +242,7 @@ ScannedNumber scan_text(const char* first, const char* last, const PatternRules&
     if (rules.hex_prefix && text.at(p) == '0' && (text.at(p + 1) | 0x20) == 'x') {
         const char* q = p + 2;
         if (digit_value(text.at(q), true) >= 0 ||
-            (radix_at(text, q, rules) && digit_value(text.at(q + rules.radix_length), true) >= 0)) {
+            (radix.at(text, q) && digit_value(text.at(q + radix.length()), true) >= 0)) {
             hex = true;
             p = q;
         }  // else "0" alone is the number, "x" past its end
@@ -186,13 +261,12 @@ ScannedNumber scan_text(const char* first, const char* last, const PatternRules&
         integer_digits = end - p;
         p = end;
     }
-    if (radix_at(text, p, rules) &&
-        (any_digit || digit_value(text.at(p + rules.radix_length), hex) >= 0)) {
+    if (radix.at(text, p) && (any_digit || digit_value(text.at(p + radix.length()), hex) >= 0)) {
         if (started) {
             r.digits.radix = p;
-            r.digits.radix_length = rules.radix_length;
+            r.digits.radix_length = radix.length();
         }
-        p += rules.radix_length;
+        p += radix.length();
         if (!started) {
             const char* zeros = p;
             while (text.at(p) == '0') ++p;

@@ -18,25 +18,26 @@ namespace qefgcvt::from_chars {
 inline constexpr int kWordDecimalDigits = 19;
 inline constexpr int kWordNibbles = 16;
 
+// Every field is set by scan, none by a constructor: the scanner writes each once.
 struct ScannedNumber {
     enum class Kind : uint8_t { kNone, kDecimal, kHex, kInfinity, kNaN };
-    Kind kind = Kind::kNone;
-    bool negative = false;
-    bool zero = true;              // every digit 0
-    bool nonzero_beyond = false;   // a nonzero digit past the prefix's
-    const char* end = nullptr;     // past the pattern (the start where kNone)
-    SignificandText digits;        // the significant digits
+    Kind kind;
+    bool negative;
+    bool zero;                     // every digit 0
+    bool nonzero_beyond;           // a nonzero digit past the prefix's
+    const char* end;               // past the pattern (the start where kNone)
+    SignificandText digits;        // the significant digits (kDecimal, kHex)
     // The place of the first significant digit: 10^point (16^point for hex), the exponent
     // included, clamped to +-2^40 (far past either end of the format).
-    int64_t point = 0;
-    int64_t binary_exponent = 0;   // hex: the "p" exponent, clamped as point is
+    int64_t point;
+    int64_t binary_exponent;       // hex: the "p" exponent, clamped as point is
     // The first prefix_digits significant digits: high's, then low's low_digits.
-    uint64_t high = 0, low = 0;
-    int low_digits = 0;
-    int prefix_digits = 0;
-    // NaN: the text between the parentheses, if they close.
-    const char* payload_first = nullptr;
-    const char* payload_last = nullptr;
+    uint64_t high, low;
+    int low_digits;
+    int prefix_digits;
+    // NaN: the text between the parentheses, if they close (else payload_first is nullptr).
+    const char* payload_first;
+    const char* payload_last;
 };
 
 // The prefix's digits as one integer w, and the exponent q of the text w * 10^q (or less than
@@ -59,7 +60,9 @@ struct PatternRules {
     bool hex_only;              // from_chars' hex: nibbles, no "0x"
     bool exponent_allowed;      // not from_chars' fixed
     bool exponent_required;     // from_chars' scientific
-    const char* radix;          // a NUL-terminated string of one or more bytes
+    // A NUL-terminated string of one or more bytes, its length radix_length; nullptr: the
+    // locale's (locale_radix.h), looked up once a scan and only where a byte might begin it.
+    const char* radix;
     int radix_length;
 };
 
