@@ -35,17 +35,9 @@ void set_word_at(Limb* limbs, int i, Word w) noexcept { std::memcpy(limbs + kWor
 Word multiply_add(Limb* limbs, int from, int to, Word factor, Word carry) noexcept {
     for (int i = from; i < to; ++i) {
         const Word w = word_at(limbs, i);
-        Word low;
-        if constexpr (kWordsOf64Bits) {
-            const Uint128 p = multiply(w, factor);
-            low = p.low + carry;
-            carry = p.high + (low < carry ? 1 : 0);
-        } else {
-            const WideLimb p = static_cast<WideLimb>(w) * factor + carry;
-            low = static_cast<Word>(p);
-            carry = static_cast<Word>(p >> kLimbBits);
-        }
-        set_word_at(limbs, i, low);
+        const DoubleWord<Word> p = static_cast<DoubleWord<Word>>(w) * factor + carry;
+        carry = static_cast<Word>(p >> kWordBits);
+        set_word_at(limbs, i, static_cast<Word>(p));
     }
     return carry;
 }
