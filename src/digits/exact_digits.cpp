@@ -101,9 +101,11 @@ static_assert((kTenTo19 >> 63) == 1);
 
 // An integer significand * 2^exponent of 2^64 or more with exponent <= 63, below 2^127 and so
 // below 10^19 * 2^64: its leading digits and 19 more from one division of two words, then the
-// places' zeros.
-[[gnu::noinline]] PlacedDigits digits_of_integer_in_two_words(Magnitude v, const DigitRoom& room,
-                                            char* buf) noexcept {
+// places' zeros. Cold: such integers are rare, and its code stays out of the way of the
+// fraction's digit loops.
+[[gnu::noinline, gnu::cold]] PlacedDigits digits_of_integer_in_two_words(Magnitude v,
+                                                                         const DigitRoom& room,
+                                                                         char* buf) noexcept {
     QEFGCVT_ASSERT(v.exponent >= 1 && v.exponent <= 63);
     const uint64_t high = v.significand >> (64 - v.exponent), low = v.significand << v.exponent;
     const QuotientRemainder<uint64_t> parts = divide<uint64_t>(high, low, kTenTo19);
