@@ -17,8 +17,6 @@ Rounded read_decimal(const ScannedNumber& n, Direction direction) noexcept {
     if (n.point > 4932) return kFarAbove;  // 10^4933 > LDBL_MAX
     if (n.point < -4952)                   // below 10^-4951 < 2^-16446, half the least denormal
         return round_binary({0, 1}, -kFarExponent, false, direction);
-    if (const ShortDecimal s = read_short_decimal(n, direction); s.magnitude.significand != 0)
-        return {s.magnitude, s.inexact, false};
     if (const FastDecimal f = fast_decimal(n, direction); f.magnitude.significand != 0)
         return {f.magnitude, true, false};                                 // the common case
     const Estimate e = estimate_decimal(n, direction);
