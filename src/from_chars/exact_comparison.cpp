@@ -72,7 +72,7 @@ public:
 
     // Whether a digit not yet read is nonzero.
     bool any_nonzero_left() const noexcept {
-        return SignificandDigits({at_, radix_, radix_length_, last_}).any_nonzero_left();
+        return any_nonzero_digit({at_, radix_, radix_length_, last_});
     }
 
 private:
